@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Cross-builds the core and its tests for 64-bit Windows with MinGW-w64 and runs them under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh g++-mingw-w64-x86-64-posix wine64
+build=build-win
+# nlohmann is header-only: give the cross-build a folder that holds only it.
+mkdir -p "$build/nlohmann-include"
+rm -rf "$build/nlohmann-include/nlohmann"
+cp -r /usr/include/nlohmann "$build/nlohmann-include/"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DVARNELLE_GUI=OFF -DVARNELLE_NLOHMANN_INCLUDE="$PWD/$build/nlohmann-include"
+cmake --build "$build" -j"$(nproc)"
+export VARNELLE_WINEPREFIX="$PWD/$build/wineprefix"
+ctest --test-dir "$build" --output-on-failure

@@ -1,0 +1,26 @@
+#include "core/atomic_file.hpp"
+
+namespace varnelle {
+
+void replace_file_atomically(const std::filesystem::path& target, const std::filesystem::path& tmp,
+                             std::string_view bytes, FileOps& ops) {
+    ops.open_truncate(tmp);
+    try {
+        ops.write(bytes);
+        // On disk before the rename, so a crash leaves the old file or the new one, never an empty one.
+        ops.flush_to_disk();
+    } catch (...) {
+        try {
+            ops.close();
+        } catch (...) {
+            // the write's error is the one to report
+        }
+        throw;
+    }
+    ops.close();
+    ops.rename_over(tmp, target);
+    const std::filesystem::path folder = target.parent_path();
+    ops.flush_folder(folder.empty() ? std::filesystem::path(".") : folder);
+}
+
+}  // namespace varnelle

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace varnelle {
+
+// The file-system steps of a durable replacement, behind an interface so that a test
+// can check their order and inject failures. Each step throws std::runtime_error
+// (or std::filesystem::filesystem_error) with a one-line reason on failure.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+    virtual void open_truncate(const std::filesystem::path& path) = 0;  // create or truncate
+    virtual void write(std::string_view bytes) = 0;
+    virtual void flush_to_disk() = 0;  // fsync / FlushFileBuffers of the open file
+    virtual void close() = 0;
+    virtual void rename_over(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    virtual void flush_folder(const std::filesystem::path& folder) = 0;  // no-op where unsupported
+};
+
+// The real file system (the one platform-specific file of the core).
+FileOps& real_file_ops();
+
+// Writes bytes to tmp, flushes it to disk, closes it, renames it over target in one
+// atomic step, then flushes the folder. On failure the target is untouched.
+void replace_file_atomically(const std::filesystem::path& target, const std::filesystem::path& tmp,
+                             std::string_view bytes, FileOps& ops);
+
+}  // namespace varnelle

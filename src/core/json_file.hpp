@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace varnelle {
+
+using Json = nlohmann::ordered_json;
+
+// Deepest nesting of arrays and objects that a file may have; deeper input is refused
+// because copying or destroying such a value would overflow the stack.
+inline constexpr int MAX_JSON_DEPTH = 256;
+
+// Binary subtype that marks an integer literal too large for 64 bits: the value holds the
+// literal's digits so that saving writes them back unchanged.
+inline constexpr std::uint8_t BIG_INTEGER_SUBTYPE = 0x42;
+
+// A one-line description of what is wrong with a file or a text.
+class JsonError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses UTF-8 JSON text strictly: no byte-order mark, valid UTF-8, nesting at most
+// MAX_JSON_DEPTH, nothing but white space after the value. Integers beyond 64 bits are kept
+// as BIG_INTEGER_SUBTYPE binaries. Throws JsonError with a one-line reason (no file name).
+Json parse_json_strict(std::string_view text);
+
+// Reads a whole file as bytes. Throws JsonError "cannot read: <reason>" on failure
+// (missing, a folder, unreadable).
+std::string read_file_bytes(const std::filesystem::path& path);
+
+// The progress file's text layout: one-space indent per level, ASCII only with lower-case
+// \u escapes (surrogate pairs above U+FFFF), doubles in shortest round-trip form with a
+// decimal point, members in document order, lines joined by eol, no final line break.
+std::string write_progress_layout(const Json& doc, std::string_view eol);
+
+// Line separator of the platform's text files: CR LF on Windows, LF elsewhere.
+std::string_view platform_eol();
+
+}  // namespace varnelle

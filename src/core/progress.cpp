@@ -1,0 +1,187 @@
+#include "core/progress.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+#include "core/atomic_file.hpp"
+#include "core/platform.hpp"
+
+namespace fs = std::filesystem;
+
+namespace varnelle {
+
+namespace {
+
+bool has_progress_shape(const Json& doc) {
+    if (!doc.is_object()) return false;
+    const auto questions = doc.find("questions");
+    const auto sessions = doc.find("sessions");
+    return questions != doc.end() && questions->is_object() && sessions != doc.end() && sessions->is_array();
+}
+
+// The document read from the file, or nothing when the file cannot serve as progress.
+std::optional<Json> read_progress_file(const fs::path& path) {
+    try {
+        Json doc = parse_json_strict(read_file_bytes(path));
+        if (has_progress_shape(doc)) return doc;
+    } catch (const JsonError&) {
+        // unreadable: treated like a document of the wrong shape
+    }
+    return std::nullopt;
+}
+
+std::optional<long long> count_value(const Json& value) {
+    if (value.is_number_unsigned() && value.get<Json::number_unsigned_t>() <= LLONG_MAX)
+        return static_cast<long long>(value.get<Json::number_unsigned_t>());
+    if (value.is_number_integer() && !value.is_number_unsigned() && value.get<Json::number_integer_t>() >= 0)
+        return value.get<Json::number_integer_t>();
+    return std::nullopt;
+}
+
+// A record as the program writes it, or nothing for any other shape.
+std::optional<QuestionProgress> read_record(const Json& record) {
+    if (!record.is_object()) return std::nullopt;
+    const auto count_at = [&](const char* key) -> std::optional<long long> {
+        const auto found = record.find(key);
+        return found == record.end() ? std::nullopt : count_value(*found);
+    };
+    QuestionProgress result;
+    const auto seen = count_at("seen");
+    const auto correct = count_at("correct");
+    const auto box = count_at("box");
+    if (!seen || !correct || !box || *box > MAX_BOX) return std::nullopt;
+    result.seen = *seen;
+    result.correct = *correct;
+    result.box = static_cast<int>(*box);
+
+    const auto history = record.find("history");
+    if (history == record.end() || !history->is_array()) return std::nullopt;
+    for (const Json& outcome : *history) {
+        const auto value = count_value(outcome);
+        if (!value || *value > 1) return std::nullopt;
+        result.history.push_back(static_cast<int>(*value));
+    }
+    if (const auto last = record.find("last"); last != record.end()) {
+        if (!last->is_number()) return std::nullopt;
+        result.last = last->get<double>();
+    }
+    return result;
+}
+
+Json fresh_record() {
+    Json record = Json::object();
+    record["seen"] = 0;
+    record["correct"] = 0;
+    record["box"] = 0;
+    record["history"] = Json::array();
+    return record;
+}
+
+fs::file_type type_at(const fs::path& path) {
+    std::error_code ec;  // an error gives file_type::none
+    return fs::symlink_status(path, ec).type();
+}
+
+// A name is free unless something is known to stand there; an error is left for the rename to report.
+bool taken(const fs::path& path) {
+    const fs::file_type type = type_at(path);
+    return type != fs::file_type::not_found && type != fs::file_type::none;
+}
+
+long long plus_one(long long n) { return n == LLONG_MAX ? n : n + 1; }
+
+}  // namespace
+
+Progress::Progress(const std::string& key, Clock& clock)
+    : Progress(user_dir() / ("progress_" + key + ".json"), clock, real_file_ops()) {}
+
+Progress::Progress(const fs::path& path, Clock& clock, FileOps& ops)
+    : path(path), data(empty_document()), clock_(&clock), ops_(&ops) {
+    if (type_at(path) == fs::file_type::not_found) return;  // after an error, try to read all the same
+    if (auto doc = read_progress_file(path)) {
+        data = std::move(*doc);
+    } else {
+        keep_aside_ = true;  // nothing is written now; the first save keeps the file
+    }
+}
+
+Json Progress::empty_document() {
+    Json doc = Json::object();
+    doc["questions"] = Json::object();
+    doc["sessions"] = Json::array();
+    return doc;
+}
+
+std::optional<QuestionProgress> Progress::q(const std::string& id) const {
+    const auto questions = data.find("questions");
+    if (questions == data.end() || !questions->is_object()) return std::nullopt;
+    const auto record = questions->find(id);
+    if (record == questions->end()) return std::nullopt;
+    return read_record(*record);
+}
+
+void Progress::record(const std::string& id, bool right) {
+    Json& questions = data.at("questions");
+    const auto slot = questions.emplace(id, fresh_record()).first;  // a new record goes at the end
+    std::optional<QuestionProgress> before = read_record(*slot);
+    if (!before) {
+        *slot = fresh_record();  // in place: the record keeps its position in the file
+        before = QuestionProgress{};
+    }
+    Json& rec = *slot;
+    rec["seen"] = plus_one(before->seen);
+    rec["correct"] = right ? plus_one(before->correct) : before->correct;
+    rec["box"] = right ? std::min(before->box + 1, MAX_BOX) : 0;
+    std::vector<int> history = std::move(before->history);
+    history.push_back(right ? 1 : 0);
+    if (history.size() > HISTORY_LEN) history.erase(history.begin(), history.end() - HISTORY_LEN);
+    rec["history"] = history;
+    rec["last"] = clock_->now();
+}
+
+void Progress::add_session(const std::string& mode, int total, int correct, const ByDomain& by_domain) {
+    Json domains = Json::object();
+    for (const auto& [domain, counts] : by_domain) domains[domain] = {counts.first, counts.second};
+    Json session = Json::object();
+    session["date"] = format_time(clock_->local_now(), "%Y-%m-%d %H:%M");
+    session["mode"] = mode;
+    session["total"] = total;
+    session["correct"] = correct;
+    session["by_domain"] = std::move(domains);
+    data.at("sessions").push_back(std::move(session));
+    save();
+}
+
+void Progress::reset() {
+    data = empty_document();
+    save();
+}
+
+void Progress::save() {
+    if (keep_aside_) {
+        if (type_at(path) != fs::file_type::not_found) {
+            // What could not be read may still be worth something to the learner: never overwrite it.
+            const std::string stamp = format_time(clock_->local_now(), "%Y%m%d-%H%M%S");
+            fs::path aside = path;
+            aside += ".unreadable-" + stamp;
+            for (int n = 1; taken(aside); ++n) {
+                aside = path;
+                aside += ".unreadable-" + stamp + "-" + std::to_string(n);
+            }
+            ops_->rename_over(path, aside);
+        }
+        keep_aside_ = false;
+    }
+    const fs::path folder = path.parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);  // the per-user folder was removed while the program ran
+        if (ec) throw std::runtime_error("could not create the folder " + path_text(folder) + ": " + ec.message());
+    }
+    fs::path tmp = path;
+    tmp += ".tmp";
+    replace_file_atomically(path, tmp, write_progress_layout(data, platform_eol()), *ops_);
+}
+
+}  // namespace varnelle

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bank.hpp"
+#include "clock.hpp"
+#include "json_file.hpp"
+#include "stats.hpp"
+
+namespace varnelle {
+
+inline constexpr const char* APP_NAME = "Varnelle";
+inline constexpr const char* OLD_APP_NAME = "Orvindale";
+inline constexpr std::size_t HISTORY_LEN = 5;
+inline constexpr int MAX_BOX = 3;
+
+struct QuestionProgress {
+    long long seen = 0;
+    long long correct = 0;
+    int box = 0;
+    std::vector<int> history;   // 0 and 1, oldest first, at most HISTORY_LEN
+    std::optional<double> last;
+};
+
+// content-area id -> [scored, right], in first-occurrence order
+using ByDomain = std::vector<std::pair<std::string, std::pair<int, int>>>;
+
+class FileOps;
+
+// Per-user folder: $APPDATA (else home) / APP_NAME, seeded once from OLD_APP_NAME.
+// Throws std::runtime_error (or filesystem_error) when it cannot be prepared.
+std::filesystem::path user_dir();
+
+class Progress {
+public:
+    // Opens <user_dir>/progress_<key>.json. Never writes.
+    Progress(const std::string& key, Clock& clock);
+    // Opens the file at path (tests and tools).
+    Progress(const std::filesystem::path& path, Clock& clock, FileOps& ops);
+
+    std::filesystem::path path;
+    Json data;
+
+    // The record of a question, or nothing when it has none or one of the wrong shape.
+    std::optional<QuestionProgress> q(const std::string& id) const;
+    void record(const std::string& id, bool right);  // does not save
+    void add_session(const std::string& mode, int total, int correct, const ByDomain& by_domain);  // saves
+    void reset();  // saves
+    // Writes data to path atomically. Throws std::runtime_error with a one-line reason.
+    void save();
+
+    TopicStats topic_stats(const Bank& bank) const;
+    DomainStats domain_stats(const Bank& bank, const TopicStats* topics = nullptr) const;
+
+    // The empty document: {"questions": {}, "sessions": []}.
+    static Json empty_document();
+
+private:
+    Clock* clock_;
+    FileOps* ops_;
+    // What stood at path when it was opened could not be used; the first save moves it aside.
+    bool keep_aside_ = false;
+};
+
+}  // namespace varnelle

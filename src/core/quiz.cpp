@@ -1,0 +1,148 @@
+#include "core/quiz.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace varnelle {
+
+std::string practice_mode(const std::string& domain_name) { return "Practice: " + domain_name; }
+
+int Quiz::answered() const {
+    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const QuizItem& it) { return it.picked.has_value(); }));
+}
+
+int Quiz::blank() const { return static_cast<int>(items.size()) - answered(); }
+
+std::optional<Quiz> make_quiz(const std::string& mode, const QuestionList& questions, bool feedback,
+                              std::optional<double> minutes, std::optional<std::vector<std::string>> focus,
+                              Clock& clock, Random& rng) {
+    if (questions.empty()) return std::nullopt;
+    Quiz quiz;
+    quiz.mode = mode;
+    for (const auto* q : questions) {
+        QuizItem item;
+        item.q = q;
+        item.order.resize(q->choices.size());
+        for (std::size_t p = 0; p < item.order.size(); ++p) item.order[p] = static_cast<int>(p);
+        rng.shuffle(item.order);
+        quiz.items.push_back(std::move(item));
+    }
+    if (minutes && *minutes != 0) quiz.deadline = clock.now() + *minutes * 60.0;
+    quiz.feedback = feedback;
+    quiz.focus = std::move(focus);
+    return quiz;
+}
+
+void pick(Quiz& quiz, int choice) {
+    if (quiz.finished || quiz.showing_result()) return;
+    auto& item = quiz.current();
+    if (choice < 0 || choice >= static_cast<int>(item.q->choices.size())) return;
+    item.picked = choice;
+}
+
+SubmitOutcome submit(Quiz& quiz, Progress& progress) {
+    auto& item = quiz.current();
+    if (!item.picked) return SubmitOutcome::NeedsPick;
+    if (item.submitted) return SubmitOutcome::Submitted;
+    item.submitted = true;
+    progress.record(item.q->id, item.right());
+    progress.save();
+    return SubmitOutcome::Submitted;
+}
+
+NextOutcome next_q(Quiz& quiz) {
+    if (quiz.last_item()) return NextOutcome::ConfirmFinish;
+    ++quiz.i;
+    return NextOutcome::Moved;
+}
+
+void prev_q(Quiz& quiz) {
+    if (quiz.i > 0) --quiz.i;
+}
+
+std::optional<std::string> finish_question(const Quiz& quiz) {
+    if (quiz.feedback) return std::nullopt;
+    const int blank = quiz.blank();
+    if (blank > 0)
+        return "You have " + std::to_string(blank) + " unanswered question(s); they will be scored as wrong. Finish anyway?";
+    return std::string("Submit your exam for scoring?");
+}
+
+ByDomain by_domain(const std::vector<QuizItem>& scored) {
+    ByDomain result;
+    for (const auto& item : scored) {
+        auto it = std::find_if(result.begin(), result.end(), [&](const auto& e) { return e.first == item.q->domain; });
+        if (it == result.end()) {
+            result.emplace_back(item.q->domain, std::pair<int, int>{0, 0});
+            it = std::prev(result.end());
+        }
+        ++it->second.first;
+        if (item.right()) ++it->second.second;
+    }
+    return result;
+}
+
+bool finish(Quiz& quiz, Progress& progress) {
+    if (quiz.finished) return false;
+    std::vector<QuizItem> scored;
+    for (const auto& item : quiz.items)
+        if (!quiz.feedback || item.submitted) scored.push_back(item);
+    if (!quiz.feedback)
+        for (const auto& item : scored)
+            if (item.picked) progress.record(item.q->id, item.right());
+    const ByDomain domains = by_domain(scored);
+    int right = 0;
+    for (const auto& entry : domains) right += entry.second.second;
+    const int total = static_cast<int>(scored.size());
+    // Mark the quiz scored before the save, so a failing save can never score it twice.
+    quiz.finished = true;
+    quiz.scored = std::move(scored);
+    progress.add_session(quiz.mode, total, right, domains);
+    return true;
+}
+
+long long seconds_left(const Quiz& quiz, double now) {
+    if (!quiz.deadline) return 0;
+    return static_cast<long long>(std::trunc(*quiz.deadline - now));
+}
+
+std::string countdown_text(long long seconds) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Time left %lld:%02lld:%02lld", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+    return text;
+}
+
+bool countdown_warning(long long seconds) { return seconds < WARN_SECONDS; }
+
+namespace {
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::optional<int> screen_position(const KeyPress& key) {
+    const std::string name = lower(key.name);
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'f') return name[0] - 'a';
+    if (key.text.size() == 1 && key.text[0] >= '1' && key.text[0] <= '6') return key.text[0] - '1';
+    return std::nullopt;
+}
+
+}  // namespace
+
+KeyCommand key_command(const Quiz& quiz, const KeyPress& key) {
+    if (quiz.finished) return {};
+    const std::string name = lower(key.name);
+    const auto& item = quiz.current();
+    if (name == "return" || name == "kp_enter") {
+        if (quiz.feedback && !item.submitted) return {KeyAction::Submit, -1};
+        return {KeyAction::Next, -1};
+    }
+    const auto position = screen_position(key);
+    if (!position || *position >= static_cast<int>(item.order.size()) || quiz.showing_result()) return {};
+    return {KeyAction::Pick, item.order[static_cast<std::size_t>(*position)]};
+}
+
+}  // namespace varnelle

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bank.hpp"
+#include "clock.hpp"
+#include "progress.hpp"
+#include "random.hpp"
+#include "selection.hpp"
+
+namespace varnelle {
+
+inline constexpr const char* MODE_DIAGNOSTIC = "Diagnostic";
+inline constexpr const char* MODE_MOCK = "Mock exam";
+inline constexpr const char* MODE_DRILL = "Weak-area drill";
+inline constexpr const char* MODE_MISSED = "Missed review";
+std::string practice_mode(const std::string& domain_name);  // "Practice: {name}"
+
+inline constexpr int WARN_SECONDS = 300;
+
+struct QuizItem {
+    const Question* q = nullptr;
+    std::vector<int> order;     // screen position p shows choices[order[p]]
+    std::optional<int> picked;  // index into q->choices
+    bool submitted = false;
+
+    bool right() const { return picked && *picked == q->answer; }
+};
+
+struct Quiz {
+    std::string mode;
+    std::vector<QuizItem> items;  // never empty
+    int i = 0;
+    bool feedback = false;
+    std::optional<std::vector<std::string>> focus;
+    std::optional<double> deadline;
+    bool finished = false;
+    std::vector<QuizItem> scored;
+
+    const QuizItem& current() const { return items[static_cast<std::size_t>(i)]; }
+    QuizItem& current() { return items[static_cast<std::size_t>(i)]; }
+    bool last_item() const { return i + 1 == static_cast<int>(items.size()); }
+    // The current item shows its verdict: a submitted item of a feedback quiz.
+    bool showing_result() const { return feedback && current().submitted; }
+    int answered() const;
+    int blank() const;  // items without a pick
+};
+
+// A new quiz, or nothing for an empty question list. minutes absent or 0: no deadline.
+std::optional<Quiz> make_quiz(const std::string& mode, const QuestionList& questions, bool feedback,
+                              std::optional<double> minutes, std::optional<std::vector<std::string>> focus,
+                              Clock& clock, Random& rng);
+
+// Sets the current item's pick (a choice index), unless it already shows its result.
+void pick(Quiz& quiz, int choice);
+
+enum class SubmitOutcome { NeedsPick, Submitted };
+// Feedback quizzes: marks the item submitted and records it, then saves. The state is
+// changed before the save, so a failing save (which throws) loses nothing in memory.
+SubmitOutcome submit(Quiz& quiz, Progress& progress);
+
+enum class NextOutcome { Moved, ConfirmFinish };
+NextOutcome next_q(Quiz& quiz);
+void prev_q(Quiz& quiz);
+
+// The yes/no question asked before finishing a no-feedback quiz; nothing for a feedback
+// quiz (which finishes at once).
+std::optional<std::string> finish_question(const Quiz& quiz);
+
+// Scores the quiz once: records (no-feedback), builds by_domain, sets finished and scored,
+// then add_session (which saves and may throw). Returns false, doing nothing, when the
+// quiz is already finished.
+bool finish(Quiz& quiz, Progress& progress);
+
+// by_domain of the scored items, first-occurrence order.
+ByDomain by_domain(const std::vector<QuizItem>& scored);
+
+// Whole seconds left, truncated toward zero.
+long long seconds_left(const Quiz& quiz, double now);
+// "Time left h:mm:ss"
+std::string countdown_text(long long seconds);
+// True when fewer than WARN_SECONDS are left (the label turns red).
+bool countdown_warning(long long seconds);
+
+struct KeyPress {
+    std::string name;  // "Return", "KP_Enter", "a", "B", "1", "KP_2", ...
+    std::string text;  // the typed character, may be empty
+};
+
+enum class KeyAction { None, Submit, Next, Pick };
+struct KeyCommand {
+    KeyAction action = KeyAction::None;
+    int choice = -1;  // for Pick: index into choices (already mapped through order)
+};
+
+KeyCommand key_command(const Quiz& quiz, const KeyPress& key);
+
+}  // namespace varnelle

@@ -1,0 +1,33 @@
+#include "fixtures.hpp"
+
+#include "core/json_file.hpp"
+
+namespace varnelle::test {
+
+Bank make_bank(const std::filesystem::path& root, const std::vector<FixtureArea>& areas, const std::string& key) {
+    Json exam = {{"short", "TST"},          {"name", "Test exam"},     {"level", "Level"},
+                 {"about", "About"},        {"diagnostic_size", 10},   {"exam_questions", 20},
+                 {"minutes", 30},           {"weight_source", "Test"}, {"domains", Json::array()}};
+    int file_no = 0;
+    for (const auto& area : areas) {
+        exam["domains"].push_back({{"id", area.id}, {"name", "Area " + area.id}, {"weight", area.weight}});
+        Json file = {{"domain", area.id}, {"questions", Json::array()}};
+        for (const auto& q : area.questions) {
+            Json choices = Json::array();
+            for (int c = 0; c < q.choices; ++c) choices.push_back(q.id + " choice " + std::to_string(c));
+            file["questions"].push_back({{"id", q.id},
+                                         {"q", "Question " + q.id + "?"},
+                                         {"choices", choices},
+                                         {"answer", q.answer},
+                                         {"topic", q.topic},
+                                         {"explain", "Because " + q.id + "."}});
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "f%02d.json", file_no++);
+        write_file(root / key / name, file.dump(1));
+    }
+    write_file(root / key / "exam.json", exam.dump(1));
+    return Bank(key, root);
+}
+
+}  // namespace varnelle::test

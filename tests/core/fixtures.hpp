@@ -1,0 +1,105 @@
+#pragma once
+
+// Shared helpers of the core tests: a temporary folder, a settable clock, a scripted random
+// source, and small banks written to disk and loaded through the real loader.
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/bank.hpp"
+#include "core/clock.hpp"
+#include "core/random.hpp"
+
+namespace varnelle::test {
+
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("varnelle-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void write_file(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FakeClock : public Clock {
+public:
+    double t = 1718012345.5;
+    std::tm local{};
+    FakeClock() {
+        local.tm_year = 2024 - 1900;
+        local.tm_mon = 5;
+        local.tm_mday = 10;
+        local.tm_hour = 14;
+        local.tm_min = 5;
+        local.tm_sec = 9;
+    }
+    double now() override { return t; }
+    std::tm local_now() override { return local; }
+};
+
+// Returns scripted values first, then falls back to a seeded engine.
+class ScriptedRandom : public Random {
+public:
+    std::deque<double> uniforms;
+    std::deque<std::size_t> belows;
+    explicit ScriptedRandom(std::uint64_t seed = 1) : fallback_(seed) {}
+    double uniform() override {
+        if (uniforms.empty()) return fallback_.uniform();
+        double v = uniforms.front();
+        uniforms.pop_front();
+        return v;
+    }
+    std::size_t below(std::size_t n) override {
+        if (belows.empty()) return fallback_.below(n);
+        std::size_t v = belows.front();
+        belows.pop_front();
+        return v % n;
+    }
+
+private:
+    EngineRandom fallback_;
+};
+
+struct FixtureQuestion {
+    std::string id;
+    std::string topic;
+    int choices = 4;
+    int answer = 0;
+};
+
+// One content area: its id, name, weight and questions.
+struct FixtureArea {
+    std::string id;
+    double weight = 1;
+    std::vector<FixtureQuestion> questions;
+};
+
+// Writes <root>/<key>/exam.json and one file per area, then loads it.
+Bank make_bank(const std::filesystem::path& root, const std::vector<FixtureArea>& areas, const std::string& key = "tst");
+
+}  // namespace varnelle::test

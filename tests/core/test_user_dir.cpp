@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "core/platform.hpp"
+#include "core/progress.hpp"
+#include "fixtures.hpp"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace varnelle {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+constexpr const char* HOME_VARIABLE = "USERPROFILE";
+#else
+constexpr const char* HOME_VARIABLE = "HOME";
+#endif
+
+// Sets or removes an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        assign(value);
+    }
+    ~ScopedEnv() { assign(old_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void assign(const std::optional<std::string>& value) {
+#ifdef _WIN32
+        _putenv_s(name_.c_str(), value ? value->c_str() : "");  // an empty value removes it there
+#else
+        if (value) {
+            setenv(name_.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+#endif
+    }
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+class ScopedCurrentDir {
+public:
+    explicit ScopedCurrentDir(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+    ~ScopedCurrentDir() { fs::current_path(old_); }
+
+private:
+    fs::path old_;
+};
+
+const std::string SAMPLE = test::read_file(fs::path(VARNELLE_TEST_DATA) / "progress_sample.json");
+
+class UserDir : public ::testing::Test {
+protected:
+    fs::path folder() const { return root.path() / "Varnelle"; }
+    fs::path former() const { return root.path() / "Orvindale"; }
+    fs::path partial() const { return root.path() / "Varnelle.partial"; }
+
+    test::TempDir root;
+    ScopedEnv appdata{"APPDATA", path_text(root.path())};
+    test::FakeClock clock;
+};
+
+TEST_F(UserDir, NeitherFolderCreatesTheFolderAndWritesNothing) {
+    const Progress progress("cbet", clock);
+    EXPECT_EQ(progress.path, folder() / "progress_cbet.json");
+    EXPECT_EQ(progress.data, Progress::empty_document());
+    EXPECT_TRUE(fs::is_directory(folder()));
+    EXPECT_TRUE(fs::is_empty(folder()));
+    EXPECT_FALSE(fs::exists(former()));
+}
+
+TEST_F(UserDir, OnlyTheFormerFolderIsCopiedWholeAndReadFromTheCopy) {
+    test::write_file(former() / "progress_cbet.json", SAMPLE);
+    test::write_file(former() / "archive" / "old.txt", "x");
+    const Progress progress("cbet", clock);
+    EXPECT_EQ(progress.data, parse_json_strict(SAMPLE));
+    EXPECT_EQ(test::read_file(folder() / "progress_cbet.json"), SAMPLE);
+    EXPECT_EQ(test::read_file(folder() / "archive" / "old.txt"), "x");
+    EXPECT_EQ(test::read_file(former() / "progress_cbet.json"), SAMPLE);
+    EXPECT_EQ(test::read_file(former() / "archive" / "old.txt"), "x");
+    EXPECT_FALSE(fs::exists(partial()));
+}
+
+TEST_F(UserDir, BothFoldersCopyNothingEvenIntoAnEmptyFolder) {
+    fs::create_directories(folder());
+    test::write_file(former() / "progress_cbet.json", SAMPLE);
+    const Progress progress("cbet", clock);
+    EXPECT_EQ(progress.data, Progress::empty_document());
+    EXPECT_TRUE(fs::is_empty(folder()));
+}
+
+TEST_F(UserDir, ALeftoverPartialCopyIsReplaced) {
+    test::write_file(partial() / "junk.txt", "cut off");
+    test::write_file(former() / "progress_cbet.json", SAMPLE);
+    EXPECT_EQ(user_dir(), folder());
+    EXPECT_TRUE(fs::exists(folder() / "progress_cbet.json"));
+    EXPECT_FALSE(fs::exists(folder() / "junk.txt"));
+    EXPECT_FALSE(fs::exists(partial()));
+}
+
+TEST_F(UserDir, ACopyThatFailsPartWayLeavesNoFolder) {
+    test::write_file(former() / "a_progress_cbet.json", SAMPLE);
+    test::write_file(former() / "z_progress_cabt.json", SAMPLE);
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a file that cannot be copied";
+#else
+    ASSERT_EQ(mkfifo((former() / "m_pipe").c_str(), 0600), 0);  // copying refuses special files
+    EXPECT_THROW(user_dir(), fs::filesystem_error);
+    EXPECT_FALSE(fs::exists(folder()));
+    EXPECT_FALSE(fs::exists(partial()));
+    EXPECT_THROW(Progress("cbet", clock), fs::filesystem_error);  // and again at the next opening
+    EXPECT_FALSE(fs::exists(folder()));
+
+    fs::remove(former() / "m_pipe");
+    if (geteuid() == 0) return;  // root reads files whatever their permissions
+    fs::permissions(former() / "z_progress_cabt.json", fs::perms::none);
+    EXPECT_THROW(user_dir(), fs::filesystem_error);
+    EXPECT_FALSE(fs::exists(folder()));
+    EXPECT_FALSE(fs::exists(partial()));
+    fs::permissions(former() / "z_progress_cabt.json", fs::perms::owner_all);
+#endif
+}
+
+TEST_F(UserDir, AFileInTheFoldersPlaceIsAnError) {
+    test::write_file(folder(), "not a folder");
+    test::write_file(former() / "progress_cbet.json", SAMPLE);
+    EXPECT_THROW(user_dir(), std::runtime_error);
+    EXPECT_THROW(Progress("cbet", clock), std::runtime_error);
+    EXPECT_EQ(test::read_file(folder()), "not a folder");
+}
+
+TEST_F(UserDir, WithoutAppdataTheHomeFolderIsTheRoot) {
+    test::TempDir home;
+    const ScopedEnv no_appdata("APPDATA", std::nullopt);
+    const ScopedEnv home_env(HOME_VARIABLE, path_text(home.path()));
+    EXPECT_EQ(user_dir(), home.path() / "Varnelle");
+    EXPECT_TRUE(fs::is_directory(home.path() / "Varnelle"));
+    EXPECT_FALSE(fs::exists(folder()));
+}
+
+TEST_F(UserDir, AnEmptyAppdataMeansTheWorkingDirectory) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows cannot hold an empty environment variable";
+#else
+    const ScopedEnv empty("APPDATA", "");
+    const ScopedCurrentDir cwd(root.path());
+    EXPECT_EQ(user_dir(), fs::path("Varnelle"));
+    EXPECT_TRUE(fs::is_directory(folder()));
+#endif
+}
+
+}  // namespace
+}  // namespace varnelle
