@@ -1,0 +1,153 @@
+// Quality gate for the shipped question banks: loaded through the real loader, then checked
+// for the counts, form and wording rules that every shipped question must meet.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "core/bank.hpp"
+
+using namespace varnelle;
+
+namespace {
+
+struct BankRules {
+    std::string key;
+    std::string prefix;
+    std::map<std::string, std::string> area_codes;  // domain id -> id code
+    std::set<std::string> files;
+    int min_total;
+    int min_per_area;
+    int min_topics, max_topics;
+    int min_per_topic;
+};
+
+const std::vector<BankRules> RULES = {
+    {"cbet", "CBET",
+     {{"anatomy", "ANA"}, {"safety", "SAF"}, {"electronics", "ELE"}, {"function", "FUN"}, {"problem_solving", "PRB"}, {"hit", "HIT"}},
+     {"anatomy.json", "electronics.json", "function.json", "hit.json", "problem_solving.json", "safety.json"},
+     360, 40, 5, 8, 6},
+    {"cabt", "CABT",
+     {{"anatomy", "ANA"}, {"devices", "DEV"}, {"safety", "SAF"}, {"electronics", "ELE"}, {"reasoning", "RSN"}, {"hit", "HIT"}},
+     {"anatomy.json", "devices.json", "electronics.json", "hit.json", "reasoning.json", "safety.json"},
+     240, 30, 4, 7, 5},
+};
+
+void PrintTo(const BankRules& rules, std::ostream* os) { *os << rules.key; }
+
+// Letters and digits only, lower case: what is left when wording differs only in form.
+std::string normalized(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text)
+        if (std::isalnum(c)) out += static_cast<char>(std::tolower(c));
+    return out;
+}
+
+// Lower case with runs of white space folded: choices such as "+3%" and "-3%" stay apart.
+std::string folded(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isspace(c)) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += static_cast<char>(std::tolower(c));
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+const std::regex REFERS_TO_OTHERS(
+    R"((all|none|any) of (the )?(above|these|the other)|both .+ and|neither|\b(answers?|options?|choices?) [a-f]\b|^[a-f] and [a-f]$)",
+    std::regex::icase);
+
+Bank load(const BankRules& rules) { return Bank(rules.key, VARNELLE_SOURCE_DATA); }
+
+class ShippedBank : public ::testing::TestWithParam<BankRules> {};
+
+}  // namespace
+
+TEST_P(ShippedBank, HasTheContentAreaFilesAndLoads) {
+    const auto& rules = GetParam();
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VARNELLE_SOURCE_DATA) / rules.key))
+        if (entry.path().extension() == ".json" && entry.path().filename() != "exam.json")
+            files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, rules.files);
+    EXPECT_NO_THROW(load(rules));
+}
+
+TEST_P(ShippedBank, CountsPerAreaAndTopicAndShareOfTheWeights) {
+    const auto& rules = GetParam();
+    const Bank bank = load(rules);
+    const int total = static_cast<int>(bank.questions.size());
+    EXPECT_GE(total, rules.min_total);
+    double weight_sum = 0;
+    for (const auto& d : bank.domains) weight_sum += d.weight;
+    for (const auto& d : bank.domains) {
+        const int n = bank.count_in(d.id);
+        const double share = d.weight / weight_sum * total;
+        EXPECT_GE(n, rules.min_per_area) << d.id;
+        EXPECT_LE(std::abs(n - share), 0.3 * share) << d.id << " holds " << n << ", its share is " << share;
+        std::map<std::string, int> topics;
+        for (const auto& q : bank.questions)
+            if (q.domain == d.id) ++topics[q.topic];
+        EXPECT_GE(static_cast<int>(topics.size()), rules.min_topics) << d.id;
+        EXPECT_LE(static_cast<int>(topics.size()), rules.max_topics) << d.id;
+        for (const auto& [topic, count] : topics) EXPECT_GE(count, rules.min_per_topic) << d.id << " / " << topic;
+    }
+}
+
+TEST_P(ShippedBank, EveryQuestionIsWellFormed) {
+    const auto& rules = GetParam();
+    const Bank bank = load(rules);
+    std::map<std::string, std::string> seen_texts;
+    int longest_correct = 0;
+    for (const auto& q : bank.questions) {
+        const std::regex id_form(rules.prefix + "-" + rules.area_codes.at(q.domain) + R"(-\d{3})");
+        EXPECT_TRUE(std::regex_match(q.id, id_form)) << q.id << " in " << q.domain;
+
+        auto [it, fresh] = seen_texts.emplace(normalized(q.q), q.id);
+        EXPECT_TRUE(fresh) << q.id << " repeats the text of " << it->second;
+
+        EXPECT_GE(q.choices.size(), 3u) << q.id;
+        EXPECT_LE(q.choices.size(), 5u) << q.id;
+        std::set<std::string> distinct;
+        for (const auto& c : q.choices) {
+            EXPECT_TRUE(distinct.insert(folded(c)).second) << q.id << " repeats the choice \"" << c << "\"";
+            EXPECT_FALSE(std::regex_search(c, REFERS_TO_OTHERS)) << q.id << " choice refers to others: " << c;
+        }
+
+        const std::string& right = q.choices.at(static_cast<std::size_t>(q.answer));
+        EXPECT_GE(q.explain.size(), 40u) << q.id;
+        const std::string explain = normalized(q.explain), answer = normalized(right);
+        EXPECT_FALSE(explain == answer || (explain.find(answer) != std::string::npos && explain.size() < answer.size() + 12))
+            << q.id << " explanation only repeats the answer";
+        if (q.ref) {
+            EXPECT_FALSE(q.ref->empty()) << q.id << " has an empty ref";
+        }
+
+        bool strictly_longest = true;
+        for (std::size_t c = 0; c < q.choices.size(); ++c)
+            if (static_cast<int>(c) != q.answer && q.choices[c].size() >= right.size()) strictly_longest = false;
+        longest_correct += strictly_longest;
+    }
+    EXPECT_LE(longest_correct, 0.4 * static_cast<double>(bank.questions.size()))
+        << "the correct choice is the longest in " << longest_correct << " questions";
+}
+
+INSTANTIATE_TEST_SUITE_P(Banks, ShippedBank, ::testing::ValuesIn(RULES),
+                         [](const auto& info) { return info.param.key; });
+
+TEST(ShippedBanks, NoQuestionTextStandsInBoth) {
+    const Bank cbet = load(RULES[0]);
+    const Bank cabt = load(RULES[1]);
+    std::set<std::string> texts;
+    for (const auto& q : cbet.questions) texts.insert(normalized(q.q));
+    for (const auto& q : cabt.questions) EXPECT_FALSE(texts.count(normalized(q.q))) << q.id << " also stands in the CBET bank";
+}
