@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6svg6
   fonts-open-sans
+  desktop-file-utils appstream
+  xvfb x11-utils
   "$@"
 )
 

@@ -2,7 +2,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,13 +59,13 @@ public:
     }
     bool string(Json::string_t& value) { return put(std::move(value)); }
     bool binary(Json::binary_t& value) { return put(std::move(value)); }
-    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_object(std::size_t) { return open(true); }
     bool key(Json::string_t& name) {
         key_ = std::move(name);
         return true;
     }
     bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(Json::array()); }
+    bool start_array(std::size_t) { return open(false); }
     bool end_array() { return close(); }
     bool parse_error(std::size_t position, const std::string&, const Json::exception& error) {
         // position counts the bytes read, the offending one included
@@ -82,33 +84,96 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    using Member = std::pair<std::string, Json>;
+
+    // A container being filled. Its contents gather in scratch vectors that keep their
+    // capacity from one container to the next at the same depth, and move into a container
+    // of exactly their size when it closes: growing the containers themselves costs several
+    // allocations each, which dominates loading a large progress file.
+    struct Level {
+        Json* target = nullptr;
+        bool object = false;
+        std::vector<Json> elements;
+        std::vector<Member> members;
+    };
+
     Json* put(Json value) {
-        if (open_.empty()) {
+        if (depth_ == 0) {
             root_ = std::move(value);
             return &root_;
         }
-        Json& parent = *open_.back();
-        if (parent.is_array()) {
-            parent.push_back(std::move(value));
-            return &parent.back();
+        Level& level = levels_[depth_ - 1];
+        if (level.object) {
+            level.members.emplace_back(std::move(key_), std::move(value));
+            return &level.members.back().second;
         }
-        Json& slot = parent[key_];
-        slot = std::move(value);
-        return &slot;
+        level.elements.push_back(std::move(value));
+        return &level.elements.back();
     }
-    bool open(Json container) {
-        if (open_.size() >= static_cast<std::size_t>(MAX_JSON_DEPTH)) return false;
-        open_.push_back(put(std::move(container)));
+    bool open(bool object) {
+        if (depth_ >= static_cast<std::size_t>(MAX_JSON_DEPTH)) return false;
+        Json* target = put(nullptr);  // filled in at close; the parent's scratch does not move meanwhile
+        if (depth_ == levels_.size()) levels_.emplace_back();
+        Level& level = levels_[depth_++];
+        level.target = target;
+        level.object = object;
         return true;
     }
     bool close() {
-        open_.pop_back();
+        Level& level = levels_[--depth_];
+        if (level.object) {
+            if (has_duplicate_keys(level.members)) merge_duplicate_keys(level.members);
+            Json object = Json::object();
+            auto& members = object.get_ref<Json::object_t&>();
+            members.reserve(level.members.size());
+            for (Member& member : level.members) members.emplace_back(std::move(member.first), std::move(member.second));
+            level.members.clear();
+            *level.target = std::move(object);
+        } else {
+            Json array = Json::array();
+            array.get_ref<Json::array_t&>().assign(std::make_move_iterator(level.elements.begin()),
+                                                   std::make_move_iterator(level.elements.end()));
+            level.elements.clear();
+            *level.target = std::move(array);
+        }
         return true;
+    }
+
+    static bool has_duplicate_keys(const std::vector<Member>& members) {
+        constexpr std::size_t SORT_FROM = 16;
+        if (members.size() < SORT_FROM) {
+            for (std::size_t i = 1; i < members.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (members[i].first == members[j].first) return true;
+            return false;
+        }
+        std::vector<std::string_view> keys;
+        keys.reserve(members.size());
+        for (const Member& member : members) keys.emplace_back(member.first);
+        std::sort(keys.begin(), keys.end());
+        return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+    }
+    // A repeated key replaces the earlier value in the earlier place, as in a map.
+    static void merge_duplicate_keys(std::vector<Member>& members) {
+        std::vector<Member> merged;
+        merged.reserve(members.size());  // no reallocation: the index points into merged's keys
+        std::unordered_map<std::string_view, std::size_t> index;
+        for (Member& member : members) {
+            const auto earlier = index.find(member.first);
+            if (earlier != index.end()) {
+                merged[earlier->second].second = std::move(member.second);
+                continue;
+            }
+            merged.push_back(std::move(member));
+            index.emplace(merged.back().first, merged.size() - 1);
+        }
+        members = std::move(merged);
     }
 
     std::string_view text_;
     Json root_;
-    std::vector<Json*> open_;  // the containers being filled, outermost first
+    std::vector<Level> levels_;  // levels_[0 .. depth_) are open, outermost first
+    std::size_t depth_ = 0;
     std::string key_;
     std::string error_;
 };
@@ -147,6 +212,7 @@ std::string read_file_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) cannot_read(last_error());
     std::string bytes;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) bytes.reserve(size);  // a hint only
     std::vector<char> chunk(1 << 16);
     while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
         bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));

@@ -39,9 +39,16 @@ void append_code_point(std::string& out, char32_t cp) {
     }
 }
 
+bool needs_escape(unsigned char c) { return c < 0x20 || c >= 0x7F || c == '"' || c == '\\'; }
+
 void append_string(std::string& out, std::string_view text) {
     out += '"';
-    for (std::size_t i = 0; i < text.size();) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t plain_start = i;
+        while (i < text.size() && !needs_escape(static_cast<unsigned char>(text[i]))) ++i;
+        out.append(text.data() + plain_start, i - plain_start);
+        if (i == text.size()) break;
         // Text that came from a file is valid UTF-8; a stray byte from elsewhere must not stop a save.
         const Utf8Char c = decode_utf8_at(text, i).value_or(Utf8Char{0xFFFD, 1});
         append_code_point(out, c.code_point);
@@ -83,10 +90,10 @@ public:
         case Json::value_t::object: object(v, level); break;
         case Json::value_t::array: array(v, level); break;
         case Json::value_t::string: append_string(out_, v.get_ref<const Json::string_t&>()); break;
-        case Json::value_t::boolean: out_ += v.get<bool>() ? "true" : "false"; break;
-        case Json::value_t::number_integer: append_chars(out_, v.get<Json::number_integer_t>()); break;
-        case Json::value_t::number_unsigned: append_chars(out_, v.get<Json::number_unsigned_t>()); break;
-        case Json::value_t::number_float: append_double(out_, v.get<double>()); break;
+        case Json::value_t::boolean: out_ += v.get_ref<const Json::boolean_t&>() ? "true" : "false"; break;
+        case Json::value_t::number_integer: append_chars(out_, v.get_ref<const Json::number_integer_t&>()); break;
+        case Json::value_t::number_unsigned: append_chars(out_, v.get_ref<const Json::number_unsigned_t&>()); break;
+        case Json::value_t::number_float: append_double(out_, v.get_ref<const Json::number_float_t&>()); break;
         case Json::value_t::binary: big_integer(v.get_binary()); break;
         case Json::value_t::null:
         case Json::value_t::discarded: out_ += "null"; break;
@@ -103,7 +110,7 @@ private:
         }
         out_ += '{';
         bool first = true;
-        for (const auto& [key, member] : v.items()) {
+        for (const auto& [key, member] : v.get_ref<const Json::object_t&>()) {
             next_line(first, level + 1);
             append_string(out_, key);
             out_ += ": ";
@@ -118,7 +125,7 @@ private:
         }
         out_ += '[';
         bool first = true;
-        for (const Json& element : v) {
+        for (const Json& element : v.get_ref<const Json::array_t&>()) {
             next_line(first, level + 1);
             value(element, level + 1);
         }

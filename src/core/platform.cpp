@@ -110,8 +110,9 @@ public:
     }
     void rename_over(const fs::path& from, const fs::path& to) override {
         // Replacing is refused for a folder; a folder is only ever moved to a free name.
+        std::error_code ec;
         DWORD flags = MOVEFILE_WRITE_THROUGH;
-        if (!fs::is_directory(from)) flags |= MOVEFILE_REPLACE_EXISTING;
+        if (!fs::is_directory(from, ec)) flags |= MOVEFILE_REPLACE_EXISTING;
         if (!MoveFileExW(from.c_str(), to.c_str(), flags))
             fail("could not rename " + path_text(from) + " to", to, last_error(), std::system_category());
     }

@@ -51,7 +51,8 @@ DomainStats Progress::domain_stats(const Bank& bank, const TopicStats* topics) c
     DomainStats stats;
     for (const auto& domain : bank.domains) stats.emplace_back(domain.id, TopicStat{});
     for (const auto& [key, topic] : *topics) {
-        auto it = std::find_if(stats.begin(), stats.end(), [&](const auto& e) { return e.first == key.first; });
+        const std::string& domain_id = key.first;  // a lambda may not capture a structured binding before clang 16
+        auto it = std::find_if(stats.begin(), stats.end(), [&](const auto& e) { return e.first == domain_id; });
         if (it == stats.end()) continue;
         it->second.attempts += topic.attempts;
         it->second.correct += topic.correct;

@@ -1,5 +1,8 @@
 #include "core/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace varnelle {
 
 std::optional<Utf8Char> decode_utf8_at(std::string_view text, std::size_t offset) {
@@ -37,8 +40,17 @@ std::optional<Utf8Char> decode_utf8_at(std::string_view text, std::size_t offset
 }
 
 std::optional<std::size_t> first_invalid_utf8(std::string_view text) {
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
     std::size_t offset = 0;
     while (offset < text.size()) {
+        std::uint64_t word = 0;
+        if (text.size() - offset >= sizeof word) {  // eight ASCII bytes at a time: most files are ASCII
+            std::memcpy(&word, text.data() + offset, sizeof word);
+            if ((word & HIGH_BITS) == 0) {
+                offset += sizeof word;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[offset]) < 0x80) {
             ++offset;
             continue;

@@ -32,6 +32,8 @@ TEST(ParseJsonStrict, RefusesWithAOneLineReason) {
         {"[\"\xED\xA0\x80\"]", "not valid UTF-8 (byte 0xED at offset 2)"},      // encoded surrogate
         {"[\"\xF4\x90\x80\x80\"]", "not valid UTF-8 (byte 0xF4 at offset 2)"},  // beyond U+10FFFF
         {"[\"\xE2\x82\"]", "not valid UTF-8 (byte 0xE2 at offset 2)"},          // cut short
+        {std::string(21, ' ') + "\"\xC3(\"", "not valid UTF-8 (byte 0xC3 at offset 22)"},
+        {"[\"\xC3\xA9\", \"0123456789abcdef\", \"\xF0\x9F\x98\"]", "not valid UTF-8 (byte 0xF0 at offset 28)"},
         {"{\n \"a\": tru\n}", "not valid JSON: syntax error at line 2, column 10 (invalid literal)"},
         {"", "not valid JSON: syntax error at line 1, column 1 (unexpected end of input; expected '[', '{', or a literal)"},
         {"{} x", "not valid JSON: syntax error at line 1, column 4 (invalid literal; expected end of input)"},

@@ -1,0 +1,70 @@
+#pragma once
+
+// Generated inputs for the benchmarks: a bank of a given size on disk and a progress
+// document of a given size, shaped like those a long-time learner has.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/json_file.hpp"
+
+namespace varnelle::bench {
+
+inline constexpr int BENCH_DOMAINS = 6;
+inline constexpr int BENCH_TOPICS_PER_DOMAIN = 8;
+
+inline std::string bench_question_id(int n) { return "Q-" + std::to_string(n); }
+
+inline void write_text(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// root/key/exam.json and one content-area file per domain, questions spread evenly.
+inline void write_generated_bank(const std::filesystem::path& root, const std::string& key, int questions) {
+    Json exam = {{"short", "BEN"},       {"name", "Benchmark exam"}, {"level", "Any"},
+                 {"about", "Generated."}, {"diagnostic_size", 100},   {"exam_questions", 165},
+                 {"minutes", 180},        {"weight_source", "Generated"}};
+    exam["domains"] = Json::array();
+    for (int d = 0; d < BENCH_DOMAINS; ++d) {
+        const std::string id = "D" + std::to_string(d + 1);
+        exam["domains"].push_back({{"id", id}, {"name", "Domain " + id}, {"weight", 10 + d}});
+        Json file = {{"domain", id}, {"questions", Json::array()}};
+        for (int n = d; n < questions; n += BENCH_DOMAINS) {
+            file["questions"].push_back({{"id", bench_question_id(n)},
+                                         {"q", "Which statement about generated item " + std::to_string(n) + " holds?"},
+                                         {"choices", {"The first option", "The second option", "The third option", "The fourth option"}},
+                                         {"answer", n % 4},
+                                         {"topic", "Topic " + std::to_string(n / BENCH_DOMAINS % BENCH_TOPICS_PER_DOMAIN)},
+                                         {"explain", "A sentence or two of explanation, about as long as a real one is."},
+                                         {"ref", "Handbook, chapter " + std::to_string(n % 12)}});
+        }
+        write_text(root / key / ("area_" + id + ".json"), file.dump(1));
+    }
+    write_text(root / key / "exam.json", exam.dump(1));
+}
+
+// A document with records for questions Q-0 .. Q-(records-1) and the given number of sessions.
+inline Json generated_progress(int records, int sessions) {
+    Json doc = {{"questions", Json::object()}, {"sessions", Json::array()}};
+    for (int n = 0; n < records; ++n) {
+        doc["questions"][bench_question_id(n)] = {{"seen", 5 + n % 7},
+                                                  {"correct", 3 + n % 3},
+                                                  {"box", n % 4},
+                                                  {"history", {1, 0, 1, n % 2, 1}},
+                                                  {"last", 1718012345.6789012 + n * 61.37}};
+    }
+    for (int s = 0; s < sessions; ++s) {
+        Json by_domain = Json::object();
+        for (int d = 1; d <= BENCH_DOMAINS; ++d) by_domain["D" + std::to_string(d)] = {20, 10 + (s + d) % 10};
+        doc["sessions"].push_back({{"date", "2024-06-10 14:05"},
+                                   {"mode", s % 2 ? "Diagnostic" : "Practice: Domain D3"},
+                                   {"total", 120},
+                                   {"correct", 60 + s % 60},
+                                   {"by_domain", by_domain}});
+    }
+    return doc;
+}
+
+}  // namespace varnelle::bench

@@ -1,0 +1,53 @@
+#pragma once
+
+// What both fuzz targets share: a private scratch folder and a fixed clock.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "core/clock.hpp"
+
+namespace varnelle::fuzz {
+
+// A folder of this process under the temporary folder (fuzz.sh points TMPDIR at a RAM disk).
+inline const std::filesystem::path& scratch_dir() {
+    static const std::filesystem::path dir = [] {
+        auto path = std::filesystem::temp_directory_path() / ("varnelle-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return dir;
+}
+
+inline void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A finding: say what broke, then abort so that libFuzzer keeps the input.
+[[noreturn]] inline void broken(const std::string& what) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+    std::abort();
+}
+
+class FixedClock : public Clock {
+public:
+    double now() override { return 1718012345.6789012; }
+    std::tm local_now() override {
+        std::tm t{};
+        t.tm_year = 124;
+        t.tm_mon = 5;
+        t.tm_mday = 10;
+        t.tm_hour = 14;
+        t.tm_min = 5;
+        return t;
+    }
+};
+
+}  // namespace varnelle::fuzz

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the bank loader and the progress store with clang, and runs
+# each for a bounded time from a seed corpus made of the test fixtures. The corpus grows in
+# build-fuzz/corpus/ from run to run; an input that crashes or hangs is kept in
+# build-fuzz/crashes/ and makes the script fail.
+# Usage: scripts/fuzz.sh [seconds per target, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+build=build-fuzz
+
+scripts/deps.sh clang libclang-rt-14-dev
+cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+# Seeds: each fixture bank's exam.json joined to each of its content-area files, and the
+# fixture progress files.
+seeds=$build/seeds
+rm -rf "$seeds"
+mkdir -p "$seeds/bank" "$seeds/progress" "$build/corpus/bank" "$build/corpus/progress" "$build/crashes"
+for bank in tests/data/gui/*/; do
+  for area in "$bank"*.json; do
+    [ "$(basename "$area")" = exam.json ] && continue
+    { cat "$bank/exam.json"; printf '\n%%%%\n'; cat "$area"; } >"$seeds/bank/$(basename "$bank")-$(basename "$area")"
+  done
+done
+cp tests/data/progress_*.json "$seeds/progress/"
+
+# The targets write a small bank or progress file per input: on a RAM disk where there is one.
+scratch=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+
+failed=0
+for target in bank progress; do
+  echo "== fuzz_$target for ${seconds} s"
+  log=$build/fuzz_$target.log
+  if TMPDIR=$scratch "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -dict=fuzz/json.dict -print_final_stats=1 -artifact_prefix="$build/crashes/$target-" \
+      "$build/corpus/$target" "$seeds/$target" >"$log" 2>&1; then
+    grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|^#[0-9]+.*DONE' "$log" || true
+    echo "corpus: $(find "$build/corpus/$target" -type f | wc -l) inputs"
+  else
+    failed=1
+    tail -n 40 "$log"
+    echo "fuzz_$target found a fault; the input is in $build/crashes/"
+  fi
+done
+exit "$failed"

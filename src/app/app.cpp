@@ -1,0 +1,166 @@
+#include "app/app.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/key_router.hpp"
+#include "app/window_geometry.hpp"
+#include "ui/button.hpp"
+#include "ui/fonts.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/panel.hpp"
+#include "ui/wrap_label.hpp"
+
+namespace varnelle {
+
+namespace {
+
+void size_to_screen(QWidget* window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double ratio = screen->devicePixelRatio();
+    const QSize device = screen->size() * ratio;
+    const WindowGeometry g = window_geometry(device.width(), device.height(), screen->logicalDotsPerInch() * ratio);
+    window->setMinimumSize(static_cast<int>(std::ceil(g.min_width / ratio)),
+                           static_cast<int>(std::ceil(g.min_height / ratio)));
+    window->resize(static_cast<int>(std::lround(g.width / ratio)), static_cast<int>(std::lround(g.height / ratio)));
+}
+
+QPalette window_palette(QPalette palette) {
+    palette.setColor(QPalette::Window, BG);
+    palette.setColor(QPalette::WindowText, TEXT);
+    palette.setColor(QPalette::Base, CARD);
+    palette.setColor(QPalette::Text, TEXT);
+    palette.setColor(QPalette::Highlight, ACCENT);
+    return palette;
+}
+
+// Takes the widgets of a finished screen out of sight and deletes them once control is
+// back in the event loop: the widget whose signal started the change may still be running.
+void retire_children(QWidget* container) {
+    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        container->layout()->removeWidget(child);
+        child->hide();
+        child->deleteLater();
+    }
+}
+
+}  // namespace
+
+App::App(Dialogs& dialogs_, Clock& clock_, Random& random_, std::optional<std::filesystem::path> data_root)
+    : dialogs(dialogs_), clock(clock_), random(random_), data_root_(std::move(data_root)) {
+    install_font_fallback();
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    setWindowTitle(APP_NAME);
+    size_to_screen(this);
+    setPalette(window_palette(palette()));
+    setFont(ui_font(10));
+
+    auto* root = new QWidget(this);
+    root->setAutoFillBackground(true);
+    setCentralWidget(root);
+    auto* frame = column(root);
+
+    header = new Panel(root, NAVY);
+    auto* head = row(header);
+    title_lbl = label(header, APP_NAME, WHITE, ui_font(16, Weight::Bold));
+    title_lbl->setContentsMargins(20, 12, 20, 12);
+    head->addWidget(title_lbl);
+    head->addStretch();
+    nav = new Panel(header, NAVY);
+    // 12 px around the buttons, plus each button's own 3 px left and right and 10 above and below.
+    nav_row_ = row(nav, QMargins(15, 10, 15, 10));
+    nav_row_->setSpacing(6);
+    head->addWidget(nav, 0, Qt::AlignVCenter);
+    frame->addWidget(header);
+
+    body = new QWidget(root);
+    column(body);
+    frame->addWidget(body, 1);
+
+    timer_job.setSingleShot(true);
+    connect(&timer_job, &QTimer::timeout, this, [this] { tick(); });
+    keys_ = new KeyRouter(this, [this](const KeyPress& key) { return on_key(key); });
+
+    show_select();
+}
+
+Bank App::load_bank(const std::string& key) const { return data_root_ ? Bank(key, *data_root_) : Bank(key); }
+
+void App::clear() {
+    timer_job.stop();
+    keys_->set_active(false);
+    timer_lbl = nullptr;
+    retire_children(body);
+    retire_children(nav);
+}
+
+QWidget* App::new_screen() { return new QWidget(body); }
+
+void App::show_screen(QWidget* screen) {
+    body->layout()->addWidget(screen);
+    screen->show();
+}
+
+void App::route_keys() { keys_->set_active(true); }
+
+bool App::keys_routed() const { return keys_->active(); }
+
+void App::nav_button(const QString& caption, std::function<void()> action) {
+    nav_row_->addWidget(nav_look_button(nav, caption, std::move(action)));
+}
+
+void App::std_nav() {
+    nav_button("Home", [this] { go(&App::show_home); });
+    nav_button("My Progress", [this] { go(&App::show_progress); });
+    nav_button("Switch Exam", [this] { go(&App::show_select); });
+}
+
+bool App::leave_quiz_ok() {
+    if (quiz && !quiz->finished && !dialogs.ask_yes_no("Leave this session? Answers not yet scored will be lost."))
+        return false;
+    quiz.reset();
+    return true;
+}
+
+void App::go(void (App::*target)()) {
+    if (leave_quiz_ok()) (this->*target)();
+}
+
+bool App::on_close() {
+    if (unsaved_ && progress) {
+        try {
+            progress->save();
+            unsaved_ = false;
+        } catch (const std::exception& e) {
+            const QString text = QString("Your progress could not be saved: %1\nQuit anyway?").arg(e.what());
+            if (!dialogs.ask_yes_no(text)) return false;
+        }
+    }
+    return leave_quiz_ok();
+}
+
+void App::closeEvent(QCloseEvent* event) {
+    if (on_close())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void App::saving(const std::function<void()>& step) {
+    try {
+        step();
+        unsaved_ = false;
+    } catch (const std::exception& e) {
+        unsaved_ = true;
+        dialogs.error(QString("Your progress could not be saved: %1").arg(e.what()));
+    }
+}
+
+}  // namespace varnelle

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.hpp"
+#include "core/bank.hpp"
+#include "core/clock.hpp"
+#include "core/progress.hpp"
+#include "core/quiz.hpp"
+#include "core/random.hpp"
+#include "core/selection.hpp"
+
+class QLabel;
+class QHBoxLayout;
+
+namespace varnelle {
+
+class KeyRouter;
+class Panel;
+
+// The exam keys the chooser offers, in its order.
+inline const std::vector<std::string> EXAM_KEYS{"cbet", "cabt"};
+
+// The main window: a header (title and navigation buttons) above the body, in which
+// each screen is built afresh from bank, progress and quiz. Dialogs, the clock and the
+// random source come from outside, so that tests can answer, move time and fix chance.
+class App : public QMainWindow {
+public:
+    // data_root: where the banks are read from; absent for the program's own data folder.
+    App(Dialogs& dialogs, Clock& clock, Random& random,
+        std::optional<std::filesystem::path> data_root = std::nullopt);
+
+    std::optional<Bank> bank;
+    std::optional<Progress> progress;
+    std::optional<Quiz> quiz;
+    QTimer timer_job;  // the countdown's next tick; inactive when none is pending
+
+    Panel* header = nullptr;
+    QLabel* title_lbl = nullptr;
+    QWidget* nav = nullptr;
+    QWidget* body = nullptr;
+    QLabel* timer_lbl = nullptr;  // the question screen's countdown label, while shown
+
+    // The frame and screen switching.
+    void clear();
+    void nav_button(const QString& caption, std::function<void()> action);
+    void std_nav();
+    bool leave_quiz_ok();
+    void go(void (App::*target)());
+    bool on_close();
+
+    // Screens, each built in its own file under screens/.
+    void show_select();
+    void open_exam(const std::string& key);
+    void show_home();
+    void show_domain_pick();
+    void start_drill();
+    void show_question();
+    void show_results();
+    void show_progress();
+    void reset_progress();
+
+    // The live quiz.
+    void start_quiz(const std::string& mode, const QuestionList& questions, bool feedback,
+                    std::optional<double> minutes = std::nullopt,
+                    std::optional<std::vector<std::string>> focus = std::nullopt);
+    void pick(int choice);
+    void submit();
+    void next_q();
+    void prev_q();
+    void finish_confirm();
+    void finish();
+    void tick();
+    bool on_key(const KeyPress& key);  // true when the key did something
+
+    // True while the routing of the question screen's keys is in place.
+    bool keys_routed() const;
+    // True when the last attempt to save progress failed.
+    bool unsaved() const { return unsaved_; }
+
+    Dialogs& dialogs;
+    Clock& clock;
+    Random& random;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Bank load_bank(const std::string& key) const;
+    // A new screen in body, built while hidden and shown whole by show_screen.
+    QWidget* new_screen();
+    void show_screen(QWidget* screen);
+    void route_keys();
+    // Runs a step that saves progress; a failed save is reported and remembered, and
+    // everything stays in memory for the next save.
+    void saving(const std::function<void()>& step);
+
+    std::optional<std::filesystem::path> data_root_;
+    KeyRouter* keys_ = nullptr;
+    QHBoxLayout* nav_row_ = nullptr;
+    bool unsaved_ = false;
+};
+
+}  // namespace varnelle

@@ -1,0 +1,43 @@
+#include "app/key_router.hpp"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QWidget>
+
+namespace varnelle {
+
+KeyPress key_press(const QKeyEvent& event) {
+    const int key = event.key();
+    std::string name;
+    if (key == Qt::Key_Return) {
+        name = "Return";
+    } else if (key == Qt::Key_Enter) {
+        name = "KP_Enter";
+    } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        const char base = (event.modifiers() & Qt::ShiftModifier) ? 'A' : 'a';
+        name = std::string(1, static_cast<char>(base + (key - Qt::Key_A)));
+    } else if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        const std::string digit(1, static_cast<char>('0' + (key - Qt::Key_0)));
+        name = (event.modifiers() & Qt::KeypadModifier) ? "KP_" + digit : digit;
+    } else {
+        name = QKeySequence(key).toString().toStdString();
+    }
+    return {name, event.text().toStdString()};
+}
+
+KeyRouter::KeyRouter(QWidget* window, std::function<bool(const KeyPress&)> handler)
+    : QObject(window), window_(window), handler_(std::move(handler)) {
+    qApp->installEventFilter(this);
+}
+
+KeyRouter::~KeyRouter() { qApp->removeEventFilter(this); }
+
+bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
+    if (!active_ || event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window_ || QApplication::activeModalWidget()) return false;
+    return handler_(key_press(*static_cast<QKeyEvent*>(event)));
+}
+
+}  // namespace varnelle

@@ -1,0 +1,21 @@
+#include <QApplication>
+#include <QIcon>
+
+#include "app/app.hpp"
+#include "app/dialogs.hpp"
+#include "app/platform_dpi.hpp"
+
+int main() {
+    varnelle::declare_dpi_awareness();
+    // The program takes no arguments: Qt sees only the program's name, so that no option
+    // on the command line changes how it runs.
+    static int argc = 1;
+    static char name[] = "varnelle";
+    static char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    application.setWindowIcon(QIcon(QStringLiteral(":/icons/varnelle.svg")));
+    varnelle::MessageBoxDialogs dialogs;
+    varnelle::App app(dialogs, varnelle::system_clock(), varnelle::process_random());
+    app.show();
+    return application.exec();
+}

@@ -1,0 +1,97 @@
+// The window side of a quiz: each operation asks the quiz model, shows the dialog the
+// model calls for, and draws the next screen.
+#include <QLabel>
+
+#include "app/app.hpp"
+#include "ui/palette.hpp"
+#include "ui/wrap_label.hpp"
+
+namespace varnelle {
+
+void App::start_quiz(const std::string& mode, const QuestionList& questions, bool feedback,
+                     std::optional<double> minutes, std::optional<std::vector<std::string>> focus) {
+    auto made = make_quiz(mode, questions, feedback, minutes, std::move(focus), clock, random);
+    if (!made) {
+        dialogs.info("No questions available for this selection.");
+        return;
+    }
+    quiz = std::move(made);
+    show_question();
+}
+
+void App::pick(int choice) {
+    varnelle::pick(*quiz, choice);
+    show_question();
+}
+
+void App::submit() {
+    std::optional<SubmitOutcome> outcome;
+    saving([&] { outcome = varnelle::submit(*quiz, *progress); });
+    if (outcome == SubmitOutcome::NeedsPick) {
+        dialogs.info("Choose an answer first.");
+        return;
+    }
+    show_question();
+}
+
+void App::next_q() {
+    if (varnelle::next_q(*quiz) == NextOutcome::ConfirmFinish)
+        finish_confirm();
+    else
+        show_question();
+}
+
+void App::prev_q() {
+    varnelle::prev_q(*quiz);
+    show_question();
+}
+
+void App::finish_confirm() {
+    const auto question = finish_question(*quiz);
+    if (question && !dialogs.ask_yes_no(QString::fromStdString(*question))) return;
+    finish();  // does nothing when the countdown scored the quiz while the question was open
+}
+
+void App::finish() {
+    if (!quiz || quiz->finished) return;
+    timer_job.stop();
+    saving([&] { varnelle::finish(*quiz, *progress); });
+    if (quiz->finished) show_results();
+}
+
+void App::tick() {
+    if (!quiz || quiz->finished || !quiz->deadline) return;
+    const long long left = seconds_left(*quiz, clock.now());
+    if (left <= 0) {
+        timer_job.stop();
+        dialogs.info("Time is up! Your exam will now be scored.");
+        finish();
+        return;
+    }
+    if (timer_lbl) {
+        timer_lbl->setText(QString::fromStdString(countdown_text(left)));
+        set_text_color(timer_lbl, countdown_warning(left) ? BAD_FG : NAVY);
+    }
+    timer_job.start(1000);
+}
+
+bool App::on_key(const KeyPress& key) {
+    if (!quiz) return false;
+    const KeyCommand command = key_command(*quiz, key);
+    switch (command.action) {
+        case KeyAction::Submit:
+            submit();
+            return true;
+        case KeyAction::Next:
+            next_q();
+            return true;
+        case KeyAction::Pick:
+            pick(command.choice);
+            return true;
+        case KeyAction::None:
+            break;
+    }
+    return false;
+}
+
+}  // namespace varnelle

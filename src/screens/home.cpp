@@ -1,0 +1,228 @@
+// Opening an exam, the home screen with its five study modes, the content-area picker
+// and the weak-area drill.
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/app.hpp"
+#include "core/rounding.hpp"
+#include "screens/text.hpp"
+#include "ui/bar.hpp"
+#include "ui/button.hpp"
+#include "ui/fonts.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/panel.hpp"
+#include "ui/scroll_frame.hpp"
+#include "ui/wrap_label.hpp"
+
+namespace varnelle {
+
+namespace {
+
+constexpr int DRILL_SIZE = 20;
+constexpr std::size_t FOCUS_LINES = 6;
+constexpr int PRACTICE_SIZE = 15;
+
+bool diagnostic_done(const Progress& progress) {
+    const Json& sessions = progress.data["sessions"];
+    if (!sessions.is_array()) return false;
+    for (const Json& session : sessions) {
+        if (session.is_object() && session.contains("mode") && session["mode"] == MODE_DIAGNOSTIC) return true;
+    }
+    return false;
+}
+
+int mock_minutes(const ExamMeta& meta, int msize) {
+    if (meta.exam_questions <= 0) return 0;
+    return static_cast<int>(round_half_even(meta.minutes * msize / meta.exam_questions));
+}
+
+struct Mode {
+    QString title;
+    QString description;
+    std::function<void()> start;
+};
+
+Panel* mode_card(QWidget* parent, const Mode& mode, bool primary) {
+    Panel* result = card(parent, 16, 14);
+    QVBoxLayout* col = card_column(result);
+    place(col, label(result, mode.title, NAVY, ui_font(13, Weight::Bold)));
+    place(col, new WrapLabel(result, mode.description, MUTED, ui_font(10)), {.above = 2, .below = 10});
+    place(col, button(result, "Start", mode.start, primary), {}, Qt::AlignLeft);
+    col->addStretch();  // the shorter card of a row keeps its content at the top
+    result->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // equal columns
+    return result;
+}
+
+Panel* intro_card(QWidget* parent, const ExamMeta& meta, bool diag_done) {
+    Panel* result = card(parent, 20, 16);
+    QVBoxLayout* col = card_column(result);
+    place(col, label(result, qs(meta.name), NAVY, ui_font(16, Weight::Bold)));
+    place(col, new WrapLabel(result, qs(meta.about), MUTED, ui_font(10)), {.above = 4});
+    if (!diag_done) {
+        const QString hint =
+            "Start with the Diagnostic Exam. It samples every content area by its exam weight, then shows your "
+            "weak points and builds supplemental drills for them.";
+        place(col, new WrapLabel(result, hint, ACCENT_DK, ui_font(11, Weight::Bold)), {.above = 10});
+    }
+    return result;
+}
+
+Panel* areas_card(QWidget* parent, const Bank& bank, const DomainStats& areas) {
+    Panel* result = card(parent, 20, 16);
+    auto* table = new QWidget(result);
+    auto* grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    QLabel* heading = label(table, "Content areas and your mastery", NAVY, ui_font(13, Weight::Bold));
+    heading->setContentsMargins(0, 0, 0, 8);
+    grid->addWidget(heading, 0, 0, 1, 4, Qt::AlignLeft);
+    int r = 1;
+    for (const Domain& domain : bank.domains) {
+        const auto found = std::find_if(areas.begin(), areas.end(), [&](const auto& e) { return e.first == domain.id; });
+        const TopicStat stat = found == areas.end() ? TopicStat{0, 0, 0, std::nullopt, NOT_TESTED} : found->second;
+        grid->addWidget(label(table, qs(domain.name), TEXT, ui_font(10)), r, 0, Qt::AlignLeft);
+        QLabel* weight = label(table, qs(domain.weight_text) + "% of exam", MUTED, ui_font(9));
+        weight->setContentsMargins(12, 0, 12, 0);
+        grid->addWidget(weight, r, 1, Qt::AlignCenter);
+        grid->addWidget(bar(table, stat.pct, pct_color(stat.pct)), r, 2, Qt::AlignCenter);
+        grid->setRowMinimumHeight(r, BAR_HEIGHT + 6);
+        const QString status =
+            stat.pct ? QString("%1%  %2").arg(*stat.pct).arg(qs(stat.status)) : QString(NOT_TESTED);
+        QLabel* status_lbl = label(table, status, status_color(stat.status), ui_font(10, Weight::Bold));
+        status_lbl->setContentsMargins(12, 0, 12, 0);
+        grid->addWidget(status_lbl, r, 3, Qt::AlignLeft);
+        ++r;
+    }
+    grid->setRowMinimumHeight(r, 8);
+    const QString note = QString("Dashed line = %1% passing target. Domain weights: %2")
+                             .arg(PASS_PCT)
+                             .arg(qs(bank.meta.weight_source));
+    grid->addWidget(new Paragraph(table, note, MUTED, ui_font(8), 800, false), r + 1, 0, 1, 4, Qt::AlignLeft);
+    place(card_column(result), table, {}, Qt::AlignLeft);
+    return result;
+}
+
+}  // namespace
+
+void App::open_exam(const std::string& key) {
+    try {
+        Bank loaded = load_bank(key);
+        Progress opened(key, clock);
+        quiz.reset();
+        bank = std::move(loaded);
+        progress = std::move(opened);
+    } catch (const std::exception& e) {
+        dialogs.error(QString("Could not open the %1 exam:\n%2").arg(qs(key).toUpper(), QString::fromUtf8(e.what())));
+        return;
+    }
+    show_home();
+}
+
+void App::show_home() {
+    clear();
+    std_nav();
+    const ExamMeta& meta = bank->meta;
+    title_lbl->setText(QString("%1  |  %2").arg(APP_NAME, qs(meta.short_name)));
+
+    const TopicStats topics = progress->topic_stats(*bank);
+    const DomainStats areas = progress->domain_stats(*bank, &topics);
+    const bool has_history = std::any_of(areas.begin(), areas.end(), [](const auto& e) { return e.second.attempts > 0; });
+    const int bank_size = static_cast<int>(bank->questions.size());
+    const int dsize = std::min(meta.diagnostic_size, bank_size);
+    const int msize = std::min(meta.exam_questions, bank_size);
+    const int minutes = mock_minutes(meta, msize);
+    const QuestionList missed = missed_questions(*bank, *progress);
+
+    QWidget* screen = new_screen();
+    auto* scroll = new ScrollFrame(screen);
+    column(screen)->addWidget(scroll);
+    auto* content = new QWidget;
+    QVBoxLayout* col = column(content, QMargins(28, 20, 28, 20));
+    scroll->add(content);
+
+    place(col, intro_card(content, meta, diagnostic_done(*progress)));
+
+    const std::vector<Mode> modes{
+        {"1. Diagnostic Exam",
+         QString("%1 questions weighted like the real exam. Results and explanations at the end.").arg(dsize),
+         [this, dsize] { start_quiz(MODE_DIAGNOSTIC, build_weighted(*bank, *progress, dsize, random), false); }},
+        {"2. Strengthen Weak Areas",
+         "Supplemental questions targeted at your weakest topics, with an explanation after every answer.",
+         [this] { start_drill(); }},
+        {"Practice by Content Area", "Pick one domain and practice it with instant feedback.",
+         [this] { show_domain_pick(); }},
+        {QString("Review Missed Questions (%1)").arg(missed.size()), "Retry every question you most recently got wrong.",
+         [this, missed] {
+             if (missed.empty()) {
+                 dialogs.info("No missed questions right now. Nice work!");
+                 return;
+             }
+             QuestionList shuffled = missed;
+             random.shuffle(shuffled);
+             start_quiz(MODE_MISSED, shuffled, true);
+         }},
+        {"Timed Mock Exam",
+         QString("%1 questions in about %2 minutes, weighted like the real exam, no feedback until the end.")
+             .arg(msize)
+             .arg(minutes),
+         [this, msize, minutes] {
+             start_quiz(MODE_MOCK, build_weighted(*bank, *progress, msize, random), false, minutes);
+         }},
+    };
+    auto* grid_panel = new QWidget(content);
+    auto* grid = new QGridLayout(grid_panel);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setSpacing(12);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        const bool primary = i < 2 || has_history;
+        grid->addWidget(mode_card(grid_panel, modes[i], primary), static_cast<int>(i / 2), static_cast<int>(i % 2));
+    }
+    place(col, grid_panel, {.above = 16, .below = 16});
+
+    place(col, areas_card(content, *bank, areas));
+    show_screen(screen);
+}
+
+void App::show_domain_pick() {
+    auto* picker = new QDialog(this);
+    picker->setWindowTitle("Practice by content area");
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setWindowModality(Qt::ApplicationModal);
+    QPalette palette = picker->palette();
+    palette.setColor(QPalette::Window, BG);
+    picker->setPalette(palette);
+    picker->setAutoFillBackground(true);
+
+    QVBoxLayout* col = column(picker, QMargins(20, 16, 20, 16));
+    place(col, label(picker, "Choose a content area", NAVY, ui_font(13, Weight::Bold)), {.below = 10}, Qt::AlignLeft);
+    for (const Domain& domain : bank->domains) {
+        const QString caption = QString("%1  (%2 questions)").arg(qs(domain.name)).arg(bank->count_in(domain.id));
+        auto start = [this, picker, id = domain.id, name = domain.name] {
+            picker->close();
+            QuestionList area;
+            for (const Question& q : bank->questions)
+                if (q.domain == id) area.push_back(&q);
+            const int k = std::min(PRACTICE_SIZE, static_cast<int>(area.size()));
+            start_quiz(practice_mode(name), spread_pick(area, k, *progress, random), true);
+        };
+        place(col, button(picker, caption, start, false), {.above = 3, .below = 3});
+    }
+    picker->show();
+}
+
+void App::start_drill() {
+    const Drill drill = build_drill(*bank, *progress, DRILL_SIZE, random);
+    std::vector<std::string> lines;
+    for (std::size_t n = 0; n < drill.focus.size() && n < FOCUS_LINES; ++n) {
+        const TopicKey& topic = drill.focus[n];
+        lines.push_back(topic.second + " (" + bank->domain_name(topic.first) + ")");
+    }
+    start_quiz(MODE_DRILL, drill.questions, true, std::nullopt, lines);
+}
+
+}  // namespace varnelle

@@ -1,0 +1,150 @@
+// The progress screen: mastery of every topic, the recent sessions, and the reset.
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/app.hpp"
+#include "core/rounding.hpp"
+#include "screens/text.hpp"
+#include "ui/button.hpp"
+#include "ui/fonts.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/table.hpp"
+#include "ui/wrap_label.hpp"
+
+namespace varnelle {
+
+namespace {
+
+constexpr int TABLE_ROWS = 16;
+constexpr int HISTORY_LINES = 6;
+constexpr std::size_t HISTORY_SHOWN = 30;
+constexpr int MODE_WIDTH = 28;
+
+struct Column {
+    const char* heading;
+    int width;
+    Qt::Alignment align;
+};
+
+const Column COLUMNS[] = {
+    {"Content area", 260, Qt::AlignLeft},
+    {"Topic", 330, Qt::AlignLeft},
+    {"Recent answers", 90, Qt::AlignHCenter},
+    {"Correct", 80, Qt::AlignHCenter},
+    {"Status", 110, Qt::AlignHCenter},
+};
+
+QTreeWidget* topic_table(QWidget* parent, const Bank& bank, const TopicStats& topics) {
+    auto* result = new Table(parent, static_cast<int>(std::size(COLUMNS)), TABLE_ROWS);
+    QStringList headings;
+    for (const Column& c : COLUMNS) headings << c.heading;
+    result->setHeaderLabels(headings);
+    for (int c = 0; c < static_cast<int>(std::size(COLUMNS)); ++c) {
+        // A heading wider than its column would be cut; such a column gets the heading's width.
+        const int heading = QFontMetrics(result->header()->font()).horizontalAdvance(COLUMNS[c].heading) + 20;
+        result->setColumnWidth(c, std::max(COLUMNS[c].width, heading));
+        result->headerItem()->setTextAlignment(c, COLUMNS[c].align | Qt::AlignVCenter);
+    }
+    QList<QTreeWidgetItem*> rows;
+    for (const auto& [key, stat] : topics) {
+        auto* item = new QTreeWidgetItem(QStringList{
+            qs(bank.domain_name(key.first)), qs(key.second), QString::number(stat.attempts),
+            stat.pct ? QString("%1%").arg(*stat.pct) : QString("-"), qs(stat.status)});
+        const QBrush colour(status_color(stat.status));
+        for (int c = 0; c < static_cast<int>(std::size(COLUMNS)); ++c) {
+            item->setTextAlignment(c, COLUMNS[c].align | Qt::AlignVCenter);
+            item->setForeground(c, colour);
+        }
+        rows << item;
+    }
+    result->addTopLevelItems(rows);
+    return result;
+}
+
+std::string text_of(const Json& record, const char* key) {
+    if (!record.is_object() || !record.contains(key)) return {};
+    const Json& value = record[key];
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+long long number_of(const Json& record, const char* key) {
+    if (!record.is_object() || !record.contains(key) || !record[key].is_number()) return 0;
+    return record[key].get<long long>();
+}
+
+// The last 30 sessions, newest first, one line each; "No sessions yet." when there are none.
+QString history_text(const Json& sessions) {
+    if (!sessions.is_array() || sessions.empty()) return "No sessions yet.";
+    QString text;
+    const std::size_t shown = std::min(HISTORY_SHOWN, sessions.size());
+    for (std::size_t n = 0; n < shown; ++n) {
+        const Json& record = sessions[sessions.size() - 1 - n];
+        const long long correct = number_of(record, "correct");
+        const long long total = number_of(record, "total");
+        const int pct = total > 0 ? percent(correct, total) : 0;
+        text += QString("%1   %2  %3/%4  (%5%)\n")
+                    .arg(qs(text_of(record, "date")), qs(text_of(record, "mode")).leftJustified(MODE_WIDTH))
+                    .arg(correct)
+                    .arg(total)
+                    .arg(pct);
+    }
+    return text;
+}
+
+}  // namespace
+
+void App::show_progress() {
+    clear();
+    std_nav();
+    const QString short_name = qs(bank->meta.short_name);
+    QWidget* screen = new_screen();
+    QVBoxLayout* col = column(screen, QMargins(28, 16, 28, 16));
+    place(col, label(screen, short_name + " progress by topic", NAVY, ui_font(15, Weight::Bold)), {}, Qt::AlignLeft);
+    place(col,
+          label(screen, "Based on each question's last 3 attempts. Weak < 60%, Developing 60-79%, Strong 80%+.", MUTED,
+                ui_font(9)),
+          {.below = 6}, Qt::AlignLeft);
+
+    place(col, topic_table(screen, *bank, progress->topic_stats(*bank)), {}, {}, 1);
+
+    place(col, label(screen, "Session history", NAVY, ui_font(12, Weight::Bold)), {.above = 12, .below = 2},
+          Qt::AlignLeft);
+    auto* history = new QPlainTextEdit(screen);
+    history->setReadOnly(true);
+    history->setFont(ui_font(10));
+    history->setFrameShape(QFrame::Box);
+    history->setFrameShadow(QFrame::Plain);
+    history->setLineWidth(1);
+    QPalette palette = history->palette();
+    palette.setColor(QPalette::Base, CARD);
+    palette.setColor(QPalette::WindowText, BORDER);  // the outline of a plain box frame
+    history->setPalette(palette);
+    history->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    history->setPlainText(history_text(progress->data["sessions"]));
+    const int margins = static_cast<int>(2 * history->document()->documentMargin()) + 2 * history->frameWidth();
+    history->setFixedHeight(HISTORY_LINES * history->fontMetrics().lineSpacing() + margins);
+    place(col, history);
+
+    auto* buttons = new QWidget(screen);
+    QHBoxLayout* button_row = row(buttons);
+    button_row->addWidget(button(buttons, "Back", [this] { show_home(); }, false));
+    button_row->addStretch();
+    button_row->addWidget(button(buttons, "Reset all progress", [this] { reset_progress(); }, false));
+    place(col, buttons, {.above = 10, .below = 10});
+    show_screen(screen);
+}
+
+void App::reset_progress() {
+    const QString question =
+        QString("Erase all %1 progress and history? This cannot be undone.").arg(qs(bank->meta.short_name));
+    if (!dialogs.ask_yes_no(question)) return;
+    saving([&] { progress->reset(); });
+    show_progress();
+}
+
+}  // namespace varnelle

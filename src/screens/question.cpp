@@ -1,0 +1,142 @@
+// The question screen: a pure drawing of the live quiz's current item.
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "app/app.hpp"
+#include "screens/choice_row.hpp"
+#include "screens/text.hpp"
+#include "ui/button.hpp"
+#include "ui/fonts.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/panel.hpp"
+#include "ui/scroll_frame.hpp"
+#include "ui/wrap_label.hpp"
+
+namespace varnelle {
+
+namespace {
+
+struct RowColours {
+    QColor background;
+    QColor outline;
+};
+
+RowColours row_colours(const QuizItem& item, int choice, bool result_shown) {
+    if (result_shown && choice == item.q->answer) return {GOOD, GOOD_FG};
+    if (result_shown && item.picked == choice) return {BAD, BAD_FG};
+    if (item.picked == choice) return {SEL, SEL_BORDER};
+    return {CARD, BORDER};
+}
+
+QString position_letter(std::size_t position) { return QString(QChar('A' + static_cast<int>(position))); }
+
+Panel* feedback_panel(QWidget* parent, const Question& q, bool right) {
+    auto* panel = new Panel(parent, right ? GOOD : BAD);
+    QVBoxLayout* col = column(panel, QMargins(14, 12, 14, 12));
+    place(col, label(panel, right ? "Correct!" : "Incorrect", right ? GOOD_FG : BAD_FG, ui_font(12, Weight::Bold)),
+          {}, Qt::AlignLeft);
+    if (!right) {
+        const QString answer = "Correct answer: " + qs(q.choices[static_cast<std::size_t>(q.answer)]);
+        place(col, new WrapLabel(panel, answer, TEXT, ui_font(10, Weight::Bold)), {.above = 2, .below = 4});
+    }
+    place(col, new WrapLabel(panel, qs(q.explain), TEXT, ui_font(10)));
+    if (q.ref && !q.ref->empty())
+        place(col, new WrapLabel(panel, "Reference: " + qs(*q.ref), MUTED, ui_font(9, Weight::Italic)), {.above = 6});
+    return panel;
+}
+
+}  // namespace
+
+void App::show_question() {
+    clear();
+    std_nav();
+    const Quiz& qz = *quiz;
+    const QuizItem& item = qz.current();
+    const Question& q = *item.q;
+    const int count = static_cast<int>(qz.items.size());
+    const bool result_shown = qz.showing_result();
+
+    QWidget* screen = new_screen();
+    QVBoxLayout* col = column(screen);
+
+    auto* top = new QWidget(screen);
+    QHBoxLayout* top_row = row(top);
+    top_row->addWidget(label(top, QString("%1  -  Question %2 of %3").arg(qs(qz.mode)).arg(qz.i + 1).arg(count), NAVY,
+                             ui_font(12, Weight::Bold)));
+    top_row->addStretch();
+    QLabel* answered = label(top, QString("Answered %1/%2").arg(qz.answered()).arg(count), MUTED, ui_font(10));
+    answered->setContentsMargins(16, 0, 16, 0);
+    top_row->addWidget(answered);
+    place(col, top, {.left = 28, .right = 28, .above = 14});
+    if (qz.deadline) {
+        timer_lbl = label(top, QString(), NAVY, ui_font(12, Weight::Bold));
+        top_row->addWidget(timer_lbl);
+        tick();
+        if (quiz->finished) return;  // the time ran out: the results are already on screen
+    }
+
+    auto* position = new QProgressBar(screen);
+    position->setRange(0, count);
+    position->setValue(qz.i + 1);
+    position->setTextVisible(false);
+    position->setMaximumHeight(14);
+    place(col, position, {.left = 28, .right = 28, .above = 6, .below = 6});
+
+    if (qz.focus && !qz.focus->empty() && qz.i == 0 && !qz.items.front().submitted) {
+        QStringList lines;
+        for (const std::string& line : *qz.focus) lines << qs(line);
+        place(col, new WrapLabel(screen, "Focus topics: " + lines.join("; "), ACCENT_DK, ui_font(10, Weight::Italic)),
+              {.left = 28, .right = 28});
+    }
+
+    auto* area = new ScrollFrame(screen);
+    place(col, area, {.left = 28, .right = 28, .above = 4}, {}, 1);
+    auto* holder = new QWidget;
+    QVBoxLayout* holder_col = column(holder, QMargins(0, 4, 0, 4));
+    Panel* question_card = card(holder, 22, 18);
+    holder_col->addWidget(question_card);
+    area->add(holder);
+    QVBoxLayout* card_col = card_column(question_card);
+    place(card_col, label(question_card, qs(bank->domain_name(q.domain)) + "  >  " + qs(q.topic), MUTED, ui_font(9)));
+    place(card_col, new WrapLabel(question_card, qs(q.q), TEXT, ui_font(13)), {.above = 6, .below = 14});
+    for (std::size_t p = 0; p < item.order.size(); ++p) {
+        const int choice = item.order[p];
+        const RowColours colours = row_colours(item, choice, result_shown);
+        auto* choice_row = new ChoiceRow(question_card, position_letter(p),
+                                         qs(q.choices[static_cast<std::size_t>(choice)]), colours.background,
+                                         colours.outline);
+        if (!result_shown) connect(choice_row, &QAbstractButton::clicked, this, [this, choice] { pick(choice); });
+        place(card_col, choice_row, {.above = 4, .below = 4});
+    }
+    if (result_shown) place(card_col, feedback_panel(question_card, q, item.right()), {.above = 14});
+
+    auto* buttons = new QWidget(screen);
+    QHBoxLayout* button_row = row(buttons);
+    place(col, buttons, {.left = 28, .right = 28, .above = 12, .below = 12});
+    QWidget* primary = nullptr;
+    if (qz.feedback) {
+        if (!item.submitted)
+            primary = button(buttons, "Submit answer  (Enter)", [this] { submit(); });
+        else
+            primary = button(buttons, qz.last_item() ? "Finish" : "Next question  (Enter)", [this] { next_q(); });
+    } else {
+        primary = button(buttons, qz.last_item() ? "Finish exam" : "Next  (Enter)", [this] { next_q(); });
+        if (!qz.last_item()) button_row->addWidget(button(buttons, "Finish early", [this] { finish_confirm(); }, false));
+    }
+    QLabel* hint = label(buttons, "Keys: A-D or 1-4 to choose", MUTED, ui_font(9));
+    hint->setContentsMargins(12, 0, 12, 0);
+    button_row->addWidget(hint);
+    button_row->addStretch();
+    if (!qz.feedback && qz.i > 0)
+        place(button_row, button(buttons, "Previous", [this] { prev_q(); }, false), {.left = 8, .right = 8});
+    button_row->addWidget(primary);
+
+    route_keys();
+    show_screen(screen);
+}
+
+}  // namespace varnelle

@@ -1,0 +1,176 @@
+// The results screen of a finished quiz: the score, this quiz by content area, the weak
+// topics over all recorded answers, and a review of every question missed.
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/app.hpp"
+#include "core/rounding.hpp"
+#include "screens/text.hpp"
+#include "ui/bar.hpp"
+#include "ui/button.hpp"
+#include "ui/fonts.hpp"
+#include "ui/layout.hpp"
+#include "ui/palette.hpp"
+#include "ui/panel.hpp"
+#include "ui/scroll_frame.hpp"
+#include "ui/wrap_label.hpp"
+
+namespace varnelle {
+
+namespace {
+
+constexpr std::size_t WEAK_SHOWN = 10;
+
+struct AreaRow {
+    const Domain* domain;
+    int count = 0;
+    int right = 0;
+};
+
+std::vector<AreaRow> area_rows(const Bank& bank, const std::vector<QuizItem>& scored) {
+    std::vector<AreaRow> rows;
+    for (const Domain& domain : bank.domains) {
+        AreaRow row{&domain};
+        for (const QuizItem& item : scored) {
+            if (item.q->domain != domain.id) continue;
+            ++row.count;
+            row.right += item.right();
+        }
+        if (row.count > 0) rows.push_back(row);
+    }
+    return rows;
+}
+
+TopicStats weak_topics(const Bank& bank, const Progress& progress) {
+    TopicStats weak;
+    for (const auto& entry : progress.topic_stats(bank))
+        if (entry.second.status == WEAK || entry.second.status == DEVELOPING) weak.push_back(entry);
+    std::stable_sort(weak.begin(), weak.end(),
+                     [](const auto& a, const auto& b) { return a.second.mastery < b.second.mastery; });
+    return weak;
+}
+
+QString choice_text(const Question& q, int choice) { return qs(q.choices[static_cast<std::size_t>(choice)]); }
+
+Panel* score_card(QWidget* parent, const Quiz& quiz, int right, int total) {
+    const int pct = percent(right, total);
+    Panel* result = card(parent, 20, 16);
+    QVBoxLayout* col = card_column(result);
+    place(col, label(result, qs(quiz.mode) + " results", NAVY, ui_font(16, Weight::Bold)), {}, Qt::AlignLeft);
+    place(col,
+          label(result, QString("%1 / %2 correct  (%3%)").arg(right).arg(total).arg(pct), pct_color(pct),
+                ui_font(24, Weight::Bold)),
+          {.above = 4, .below = 4}, Qt::AlignLeft);
+    const QString verdict = pct >= PASS_PCT ? "At or above the ~70% passing target."
+                                            : "Below the ~70% passing target - use the supplemental drill below "
+                                              "to close the gaps.";
+    place(col, label(result, verdict, MUTED, ui_font(10)), {}, Qt::AlignLeft);
+    return result;
+}
+
+Panel* areas_card(QWidget* parent, const std::vector<AreaRow>& rows) {
+    Panel* result = card(parent, 20, 16);
+    auto* table = new QWidget(result);
+    auto* grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    QLabel* heading = label(table, "This session by content area", NAVY, ui_font(13, Weight::Bold));
+    heading->setContentsMargins(0, 0, 0, 8);
+    grid->addWidget(heading, 0, 0, 1, 3, Qt::AlignLeft);
+    int r = 1;
+    for (const AreaRow& area : rows) {
+        const int pct = percent(area.right, area.count);
+        grid->addWidget(label(table, qs(area.domain->name), TEXT, ui_font(10)), r, 0, Qt::AlignLeft);
+        auto* cell = new QWidget(table);
+        place(row(cell), bar(cell, pct, pct_color(pct)), {.left = 12, .right = 12, .above = 3, .below = 3});
+        grid->addWidget(cell, r, 1);
+        grid->addWidget(label(table, QString("%1/%2  (%3%)").arg(area.right).arg(area.count).arg(pct), pct_color(pct),
+                              ui_font(10, Weight::Bold)),
+                        r, 2, Qt::AlignLeft);
+        ++r;
+    }
+    place(card_column(result), table, {}, Qt::AlignLeft);
+    return result;
+}
+
+Panel* weak_card(App& app, QWidget* parent, const TopicStats& weak) {
+    Panel* result = card(parent, 20, 16);
+    QVBoxLayout* col = card_column(result);
+    place(col, label(result, "Your weak points (all sessions)", NAVY, ui_font(13, Weight::Bold)), {}, Qt::AlignLeft);
+    if (weak.empty())
+        place(col, label(result, "No weak topics detected yet.", GOOD_FG, ui_font(10)), {}, Qt::AlignLeft);
+    for (std::size_t n = 0; n < weak.size() && n < WEAK_SHOWN; ++n) {
+        const auto& [key, stat] = weak[n];
+        const QString line = QString("-  %1  (%2):  %3/%4 recent answers correct - %5")
+                                 .arg(qs(key.second), qs(app.bank->domain_name(key.first)))
+                                 .arg(stat.correct)
+                                 .arg(stat.attempts)
+                                 .arg(qs(stat.status));
+        place(col, label(result, line, status_color(stat.status), ui_font(10)), {.above = 1, .below = 1},
+              Qt::AlignLeft);
+    }
+    auto* buttons = new QWidget(result);
+    QHBoxLayout* button_row = row(buttons);
+    button_row->addWidget(button(buttons, "Start supplemental drill on weak areas", [&app] { app.start_drill(); }));
+    place(button_row, button(buttons, "Home", [&app] { app.show_home(); }, false), {.left = 8, .right = 8});
+    place(col, buttons, {.above = 12}, Qt::AlignLeft);
+    return result;
+}
+
+Panel* review_card(QWidget* parent, const Bank& bank, const QuizItem& item) {
+    const Question& q = *item.q;
+    Panel* result = card(parent, 16, 12);
+    QVBoxLayout* col = card_column(result);
+    place(col, label(result, qs(bank.domain_name(q.domain)) + "  >  " + qs(q.topic), MUTED, ui_font(9)), {},
+          Qt::AlignLeft);
+    place(col, new WrapLabel(result, qs(q.q), TEXT, ui_font(11, Weight::Bold)), {.above = 2, .below = 6});
+    const QString yours = item.picked ? choice_text(q, *item.picked) : QString("(no answer)");
+    place(col, new WrapLabel(result, "Your answer: " + yours, BAD_FG, ui_font(10)));
+    place(col, new WrapLabel(result, "Correct answer: " + choice_text(q, q.answer), GOOD_FG, ui_font(10, Weight::Bold)));
+    place(col, new WrapLabel(result, qs(q.explain), TEXT, ui_font(10)), {.above = 6});
+    if (q.ref && !q.ref->empty())
+        place(col, new WrapLabel(result, "Reference: " + qs(*q.ref), MUTED, ui_font(9, Weight::Italic)));
+    return result;
+}
+
+QWidget* review_section(QWidget* parent, const Bank& bank, const std::vector<const QuizItem*>& wrong) {
+    auto* section = new QWidget(parent);
+    QVBoxLayout* col = column(section);
+    place(col, label(section, QString("Review: questions you missed (%1)").arg(wrong.size()), NAVY,
+                     ui_font(13, Weight::Bold)),
+          {}, Qt::AlignLeft);
+    if (wrong.empty())
+        place(col, label(section, "You got every question right.", GOOD_FG, ui_font(10)), {}, Qt::AlignLeft);
+    for (const QuizItem* item : wrong) place(col, review_card(section, bank, *item), {.above = 5, .below = 5});
+    return section;
+}
+
+}  // namespace
+
+void App::show_results() {
+    clear();
+    std_nav();
+    const std::vector<QuizItem>& scored = quiz->scored;
+    const int total = static_cast<int>(scored.size());
+    const int right = static_cast<int>(std::count_if(scored.begin(), scored.end(), [](const auto& i) { return i.right(); }));
+    std::vector<const QuizItem*> wrong;
+    for (const QuizItem& item : scored)
+        if (!item.right()) wrong.push_back(&item);
+
+    QWidget* screen = new_screen();
+    auto* scroll = new ScrollFrame(screen);
+    column(screen)->addWidget(scroll);
+    auto* content = new QWidget;
+    QVBoxLayout* col = column(content, QMargins(28, 20, 28, 20));
+    scroll->add(content);
+    place(col, score_card(content, *quiz, right, total));
+    place(col, areas_card(content, area_rows(*bank, scored)), {.above = 12, .below = 12});
+    place(col, weak_card(*this, content, weak_topics(*bank, *progress)));
+    place(col, review_section(content, *bank, wrong), {.above = 16});
+    show_screen(screen);
+}
+
+}  // namespace varnelle

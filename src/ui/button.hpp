@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+#include <functional>
+
+namespace varnelle {
+
+// Colours and spacing of one kind of flat button.
+struct ButtonLook {
+    QColor background;
+    QColor foreground;
+    QColor pressed_background;
+    QColor ring;  // 1-pixel outline while unfocused; none when invalid
+    int padx = 0;
+    int pady = 0;
+};
+
+// A flat push button that paints itself: no bevel, pointing-hand cursor, pressed colours.
+class FlatButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    FlatButton(QWidget* parent, const QString& caption, const ButtonLook& look, const QFont& font);
+
+    const ButtonLook& look() const { return look_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ButtonLook look_;
+};
+
+// The kit's button: primary (ACCENT, bold) or secondary (light, NAVY text); big gives
+// 13 pt and more height. Pressing it runs action.
+FlatButton* button(QWidget* parent, const QString& caption, std::function<void()> action, bool primary = true,
+                   bool big = false);
+
+// A header navigation button: white on NAVY, white on ACCENT while pressed.
+FlatButton* nav_look_button(QWidget* parent, const QString& caption, std::function<void()> action);
+
+}  // namespace varnelle

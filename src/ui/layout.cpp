@@ -1,0 +1,47 @@
+#include "ui/layout.hpp"
+
+#include <QWidget>
+
+namespace varnelle {
+
+namespace {
+
+template <typename Box>
+Box* box_on(QWidget* owner, QMargins margins) {
+    auto* box = new Box(owner);
+    box->setContentsMargins(margins);
+    box->setSpacing(0);
+    return box;
+}
+
+void space(QBoxLayout* box, int pixels) {
+    if (pixels > 0) box->addSpacing(pixels);
+}
+
+}  // namespace
+
+QVBoxLayout* column(QWidget* owner, QMargins margins) { return box_on<QVBoxLayout>(owner, margins); }
+QHBoxLayout* row(QWidget* owner, QMargins margins) { return box_on<QHBoxLayout>(owner, margins); }
+
+void place(QBoxLayout* box, QWidget* w, Pad pad, Qt::Alignment align, int stretch) {
+    const bool vertical = box->direction() == QBoxLayout::TopToBottom;
+    const int before = vertical ? pad.above : pad.left;
+    const int after = vertical ? pad.below : pad.right;
+    const int across_start = vertical ? pad.left : pad.above;
+    const int across_end = vertical ? pad.right : pad.below;
+    space(box, before);
+    if (across_start > 0 || across_end > 0) {
+        QBoxLayout* wrap = vertical ? static_cast<QBoxLayout*>(new QHBoxLayout)
+                                    : static_cast<QBoxLayout*>(new QVBoxLayout);
+        wrap->setSpacing(0);
+        wrap->setContentsMargins(vertical ? QMargins(across_start, 0, across_end, 0)
+                                          : QMargins(0, across_start, 0, across_end));
+        wrap->addWidget(w, 0, align);
+        box->addLayout(wrap, stretch);
+    } else {
+        box->addWidget(w, stretch, align);
+    }
+    space(box, after);
+}
+
+}  // namespace varnelle

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QBoxLayout>
+#include <QMargins>
+
+namespace varnelle {
+
+// Space around one widget in a box, as the screens give it: left, right, above, below.
+struct Pad {
+    int left = 0;
+    int right = 0;
+    int above = 0;
+    int below = 0;
+};
+
+// A top-to-bottom (column) or left-to-right (row) box on owner, no spacing of its own.
+QVBoxLayout* column(QWidget* owner, QMargins margins = {});
+QHBoxLayout* row(QWidget* owner, QMargins margins = {});
+
+// Adds w to box with the given space around it; space along the box adds up with the
+// neighbours' space, space across it is kept free on either side.
+void place(QBoxLayout* box, QWidget* w, Pad pad = {}, Qt::Alignment align = {}, int stretch = 0);
+
+}  // namespace varnelle

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QLabel>
+
+#include "ui/text_block.hpp"
+
+namespace varnelle {
+
+// A label whose text re-wraps to its width: the wrap width is max(width - 8, 100),
+// lines are left-justified at the label's left edge. Its background is its parent's.
+class WrapLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    WrapLabel(QWidget* parent, const QString& text, const QColor& fg, const QFont& font);
+
+    static int wrap_for(int width) { return std::max(width - 8, 100); }
+    int wrap_width() const { return wrap_for(width()); }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TextBlock block_;
+};
+
+// A label wrapped at a fixed width, as wide as its longest line; lines centred or
+// left-justified.
+class Paragraph : public QLabel {
+    Q_OBJECT
+
+public:
+    Paragraph(QWidget* parent, const QString& text, const QColor& fg, const QFont& font, int wrap,
+              bool centred);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TextBlock block_;
+    int wrap_;
+    bool centred_;
+};
+
+// A one-line label in a colour and font.
+QLabel* label(QWidget* parent, const QString& text, const QColor& fg, const QFont& font);
+
+// The colour a label of this kit draws its text in, and changing it.
+QColor text_color(const QWidget* label);
+void set_text_color(QWidget* label, const QColor& fg);
+
+}  // namespace varnelle

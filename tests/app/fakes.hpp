@@ -1,0 +1,64 @@
+#pragma once
+
+// Stand-ins for the window's outside world: dialogs answered from a script, a clock the
+// test moves by hand. Shared by the window tests and the screenshot renderer.
+
+#include <QString>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.hpp"
+#include "core/clock.hpp"
+
+namespace varnelle::testing {
+
+struct Asked {
+    std::string kind;  // "ask", "info" or "error"
+    QString text;
+};
+
+class ScriptedDialogs : public Dialogs {
+public:
+    std::vector<Asked> asked;
+    std::deque<bool> answers;            // for ask_yes_no; yes when the script has run out
+    std::function<void()> while_asking;  // runs inside ask_yes_no, before it answers (once)
+
+    bool ask_yes_no(const QString& text) override {
+        asked.push_back({"ask", text});
+        if (auto hook = std::exchange(while_asking, nullptr)) hook();
+        if (answers.empty()) return true;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void info(const QString& text) override { asked.push_back({"info", text}); }
+    void error(const QString& text) override { asked.push_back({"error", text}); }
+
+    std::vector<QString> texts(const std::string& kind) const {
+        std::vector<QString> result;
+        for (const auto& a : asked)
+            if (a.kind == kind) result.push_back(a.text);
+        return result;
+    }
+};
+
+class FakeClock : public Clock {
+public:
+    double t = 1718029500.25;  // 2024-06-10, mid-afternoon
+
+    double now() override { return t; }
+    std::tm local_now() override {
+        std::tm tm{};
+        tm.tm_year = 2024 - 1900;
+        tm.tm_mon = 5;
+        tm.tm_mday = 10;
+        tm.tm_hour = 14;
+        tm.tm_min = 5;
+        return tm;
+    }
+};
+
+}  // namespace varnelle::testing

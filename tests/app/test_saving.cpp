@@ -1,0 +1,77 @@
+// A progress file that cannot be written: the learner is told why, nothing in memory is
+// lost, a quiz is still scored once, and closing the window tries once more.
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "window_support.hpp"
+
+namespace varnelle::testing {
+namespace {
+
+// A folder where the temporary sibling of the progress file must go makes every save fail.
+struct SaveBlocker {
+    std::filesystem::path where;
+    explicit SaveBlocker(const std::filesystem::path& progress_file) : where(progress_file.string() + ".tmp") {
+        std::filesystem::create_directories(where / "occupied");
+    }
+    void lift() const { std::filesystem::remove_all(where); }
+};
+
+bool saying_not_saved(const QString& text) { return text.startsWith("Your progress could not be saved: "); }
+
+TEST(SaveFailure, ASubmittedAnswerStaysInMemoryAndTheCloseRequestTriesAgain) {
+    Window w;
+    w.open();
+    App& app = *w.app;
+    const SaveBlocker blocker(w.progress_file());
+    click(&app, "Start", 1);  // the drill saves every answer
+    const std::string id = app.quiz->current().q->id;
+    key(app, Qt::Key_A);
+    key(app, Qt::Key_Return);
+    const auto errors = w.dialogs.texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(saying_not_saved(errors[0])) << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains('\n'));
+    EXPECT_TRUE(app.unsaved());
+    EXPECT_TRUE(app.quiz->current().submitted);  // the screen goes on to the verdict
+    EXPECT_TRUE(label_named(&app, "Correct!") || label_named(&app, "Incorrect"));
+    EXPECT_TRUE(app.progress->q(id).has_value());
+
+    w.dialogs.answers = {false};  // "quit anyway?" no
+    EXPECT_FALSE(app.close());
+    ASSERT_EQ(w.dialogs.texts("ask").size(), 1u);
+    const QString asked = w.dialogs.texts("ask")[0];
+    EXPECT_TRUE(saying_not_saved(asked));
+    EXPECT_TRUE(asked.endsWith("\nQuit anyway?"));
+    EXPECT_TRUE(app.isVisible());
+
+    blocker.lift();
+    w.dialogs.answers = {true};  // the leave-quiz question
+    EXPECT_TRUE(app.close());
+    EXPECT_EQ(w.dialogs.texts("ask").back(), "Leave this session? Answers not yet scored will be lost.");
+    EXPECT_FALSE(app.unsaved());
+    EXPECT_EQ(w.progress_json()["questions"][id]["seen"], 1);  // the retry carried the answer
+}
+
+TEST(SaveFailure, AFinishThatCannotSaveStillScoresOnceAndShowsTheResults) {
+    Window w;
+    w.open();
+    App& app = *w.app;
+    const SaveBlocker blocker(w.progress_file());
+    click(&app, "Start", 0);
+    click(&app, "Finish early");
+    ASSERT_EQ(w.dialogs.texts("error").size(), 1u);
+    EXPECT_TRUE(saying_not_saved(w.dialogs.texts("error")[0]));
+    EXPECT_TRUE(app.quiz->finished);
+    EXPECT_NE(label_named(&app, "Diagnostic results"), nullptr);
+    app.finish();  // nothing more is scored
+    EXPECT_EQ(app.progress->data["sessions"].size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(w.progress_file()));
+
+    w.dialogs.answers = {true};
+    EXPECT_TRUE(app.close());  // quit anyway, after the retry failed too
+    EXPECT_EQ(w.dialogs.texts("ask").size(), 2u);
+}
+
+}  // namespace
+}  // namespace varnelle::testing

@@ -1,0 +1,144 @@
+// The frame of the window: the exam chooser, opening an exam, the leave-quiz guard and
+// closing the window.
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QStyle>
+#include <gtest/gtest.h>
+
+#include "ui/palette.hpp"
+#include "ui/wrap_label.hpp"
+#include "window_support.hpp"
+
+namespace varnelle::testing {
+namespace {
+
+TEST(Chooser, ShowsOneCardPerBankInFixedOrder) {
+    Window w;
+    EXPECT_TRUE(w.dialogs.asked.empty());
+    EXPECT_EQ(w.app->windowTitle(), "Varnelle");
+    EXPECT_EQ(w.app->title_lbl->text(), "Varnelle");
+    EXPECT_NE(label_named(w.app.get(), "Which certification are you preparing for?"), nullptr);
+    EXPECT_NE(label_named(w.app.get(), "10 practice questions"), nullptr);
+    EXPECT_NE(label_named(w.app.get(), "4 practice questions"), nullptr);
+    const auto cbet = button_named(w.app.get(), "Start CBET");
+    const auto cabt = button_named(w.app.get(), "Start CABT");
+    ASSERT_TRUE(cbet && cabt);
+    EXPECT_LT(cbet->mapTo(w.app.get(), QPoint()).x(), cabt->mapTo(w.app.get(), QPoint()).x());
+    EXPECT_TRUE(buttons(w.app->nav, "Home").empty());  // no navigation on the chooser
+    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    const QMessageBox box(QMessageBox::Information, "Varnelle", "text", QMessageBox::Ok, w.app.get());
+    EXPECT_NE(box.palette().color(QPalette::Window), BG);  // message boxes keep the system's look
+    EXPECT_NE(box.font().family(), w.app->font().family());
+}
+
+TEST(Chooser, ReportsEachBrokenBankAndLeavesItsCardOut) {
+    {
+        DataCopy data;
+        data.break_bank("cabt");
+        Window w(data.root());
+        ASSERT_EQ(w.dialogs.asked.size(), 1u);
+        EXPECT_EQ(w.dialogs.asked[0].kind, "error");
+        EXPECT_EQ(w.dialogs.asked[0].text, "Could not load the CABT question bank:\nextra.json: unknown domain 'misc'");
+        EXPECT_NE(button_named(w.app.get(), "Start CBET"), nullptr);
+        EXPECT_EQ(button_named(w.app.get(), "Start CABT"), nullptr);
+    }
+    {
+        DataCopy data;
+        data.break_bank("cbet");
+        data.break_bank("cabt");
+        Window w(data.root());
+        const auto errors = w.dialogs.texts("error");
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_TRUE(errors[0].startsWith("Could not load the CBET question bank:\n"));
+        EXPECT_TRUE(errors[1].startsWith("Could not load the CABT question bank:\n"));
+        EXPECT_TRUE(buttons(w.app.get(), "Start CBET").empty());
+        EXPECT_TRUE(buttons(w.app.get(), "Start CABT").empty());
+        EXPECT_NE(label_named(w.app.get(), "CBET and CABT certification exam practice"), nullptr);
+    }
+}
+
+TEST(Chooser, ReadsTheBanksAfreshAtEveryDisplay) {
+    DataCopy data;
+    data.break_bank("cabt");
+    Window w(data.root());
+    std::filesystem::remove(data.root() / "cabt" / "extra.json");
+    w.open();
+    click(w.app->nav, "Switch Exam");
+    EXPECT_NE(button_named(w.app.get(), "Start CABT"), nullptr);
+    EXPECT_EQ(w.app->title_lbl->text(), "Varnelle");
+}
+
+TEST(OpenExam, AFailureSaysWhatFailedAndTheChooserStays) {
+    DataCopy data;
+    Window w(data.root());
+    data.break_bank("cbet");
+    w.open();
+    ASSERT_EQ(w.dialogs.texts("error").size(), 1u);
+    EXPECT_EQ(w.dialogs.texts("error")[0], "Could not open the CBET exam:\nextra.json: unknown domain 'misc'");
+    EXPECT_NE(button_named(w.app.get(), "Start CBET"), nullptr);
+    EXPECT_FALSE(w.app->bank.has_value());
+}
+
+TEST(OpenExam, LeadsToTheHomeScreenWithoutWritingAnything) {
+    Window w;
+    w.open();
+    EXPECT_EQ(w.app->title_lbl->text(), "Varnelle  |  CBET");
+    ASSERT_TRUE(w.app->bank && w.app->progress);
+    EXPECT_EQ(w.app->bank->key, "cbet");
+    EXPECT_FALSE(std::filesystem::exists(w.progress_file()));
+    for (const char* caption : {"Home", "My Progress", "Switch Exam"}) {
+        QPushButton* b = button_named(w.app->nav, caption);
+        ASSERT_NE(b, nullptr) << caption;
+        EXPECT_EQ(b->accessibleName(), caption);
+    }
+}
+
+TEST(LeaveGuard, AsksOnlyDuringAnUnfinishedQuiz) {
+    Window w;
+    w.open();
+    click(w.app->nav, "My Progress");  // no quiz: no question
+    EXPECT_TRUE(w.dialogs.asked.empty());
+    click(w.app->nav, "Home");
+    click(w.app.get(), "Start", 4);  // the timed mock exam
+    ASSERT_TRUE(w.app->quiz.has_value());
+    ASSERT_TRUE(w.app->timer_job.isActive());
+
+    w.dialogs.answers = {false};
+    click(w.app->nav, "Switch Exam");
+    ASSERT_EQ(w.dialogs.texts("ask").size(), 1u);
+    EXPECT_EQ(w.dialogs.texts("ask")[0], "Leave this session? Answers not yet scored will be lost.");
+    EXPECT_TRUE(w.app->quiz.has_value());
+    EXPECT_TRUE(w.app->timer_job.isActive());
+    EXPECT_NE(label_starting(w.app.get(), "Mock exam  -  Question 1 of 8"), nullptr);
+
+    w.dialogs.answers = {true};
+    click(w.app->nav, "Switch Exam");
+    EXPECT_FALSE(w.app->quiz.has_value());
+    EXPECT_FALSE(w.app->timer_job.isActive());
+    EXPECT_FALSE(w.app->keys_routed());
+    EXPECT_NE(button_named(w.app.get(), "Start CBET"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(w.progress_file()));  // nothing scored, nothing written
+}
+
+TEST(Close, AsksDuringAnUnfinishedQuizOnly) {
+    Window w;
+    w.open();
+    click(w.app.get(), "Start");  // Diagnostic
+    w.dialogs.answers = {false};
+    EXPECT_FALSE(w.app->close());
+    EXPECT_TRUE(w.app->isVisible());
+    EXPECT_TRUE(w.app->quiz.has_value());
+    w.dialogs.answers = {true};
+    EXPECT_TRUE(w.app->close());
+    EXPECT_FALSE(w.app->isVisible());
+    EXPECT_EQ(w.dialogs.texts("ask").size(), 2u);
+
+    Window home;
+    home.open();
+    EXPECT_TRUE(home.app->close());
+    EXPECT_TRUE(home.dialogs.asked.empty());
+}
+
+}  // namespace
+}  // namespace varnelle::testing

@@ -1,0 +1,170 @@
+// The progress screen: the topic table, the session history and the reset.
+#include <QApplication>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include "ui/palette.hpp"
+#include "../app/window_support.hpp"
+
+namespace varnelle::testing {
+namespace {
+
+QTreeWidget* topic_table(App& app) {
+    for (QTreeWidget* t : app.findChildren<QTreeWidget*>())
+        if (t->isVisible()) return t;
+    return nullptr;
+}
+
+QPlainTextEdit* history_box(App& app) {
+    for (QPlainTextEdit* h : app.findChildren<QPlainTextEdit*>())
+        if (h->isVisible()) return h;
+    return nullptr;
+}
+
+Json session(const std::string& date, const std::string& mode, int total, int correct) {
+    return {{"date", date}, {"mode", mode}, {"total", total}, {"correct", correct}, {"by_domain", Json::object()}};
+}
+
+TEST(ProgressScreen, WithoutProgressEveryTopicIsUntested) {
+    Window w;
+    w.open();
+    click(w.app->nav, "My Progress");
+    App& app = *w.app;
+    EXPECT_EQ(app.title_lbl->text(), "Varnelle  |  CBET");
+    EXPECT_NE(label_named(&app, "CBET progress by topic"), nullptr);
+    EXPECT_NE(label_named(&app, "Based on each question's last 3 attempts. Weak < 60%, Developing 60-79%, Strong 80%+."),
+              nullptr);
+    QTreeWidget* table = topic_table(app);
+    ASSERT_NE(table, nullptr);
+    const QStringList headings{"Content area", "Topic", "Recent answers", "Correct", "Status"};
+    const int widths[] = {260, 330, 90, 80, 110};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(table->headerItem()->text(c), headings[c]);
+        EXPECT_GE(table->columnWidth(c), widths[c]);
+    }
+    EXPECT_EQ(table->columnWidth(0), 260);
+    EXPECT_EQ(table->columnWidth(1), 330);
+    EXPECT_FALSE(table->rootIsDecorated());
+    ASSERT_EQ(table->topLevelItemCount(), 5);  // the bank's topics, in bank order
+    EXPECT_EQ(table->topLevelItem(0)->text(0), "Public Safety in the Healthcare Facility");
+    EXPECT_EQ(table->topLevelItem(0)->text(1), "Electrical safety");
+    for (int r = 0; r < table->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* item = table->topLevelItem(r);
+        EXPECT_EQ(item->text(2), "0");
+        EXPECT_EQ(item->text(3), "-");
+        EXPECT_EQ(item->text(4), "Not tested");
+        EXPECT_EQ(item->foreground(0).color(), MUTED);
+        EXPECT_EQ(item->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    }
+    QPlainTextEdit* history = history_box(app);
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isReadOnly());
+    EXPECT_EQ(history->toPlainText(), "No sessions yet.");
+    EXPECT_NE(button_named(&app, "Back"), nullptr);
+    EXPECT_NE(button_named(&app, "Reset all progress"), nullptr);
+}
+
+TEST(ProgressScreen, RowsTakeTheirStatusColour) {
+    Window w;
+    Json doc = Progress::empty_document();
+    doc["questions"]["E-1"] = record({1, 0, 1});
+    w.write_progress(doc);
+    w.open();
+    click(w.app->nav, "My Progress");
+    QTreeWidget* table = topic_table(*w.app);
+    ASSERT_NE(table, nullptr);
+    const QTreeWidgetItem* ohm = table->topLevelItem(2);
+    EXPECT_EQ(ohm->text(1), "Ohm's law");
+    EXPECT_EQ(ohm->text(2), "3");
+    EXPECT_EQ(ohm->text(3), "67%");
+    EXPECT_EQ(ohm->text(4), "Developing");
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(ohm->foreground(c).color(), WARN_FG);
+}
+
+TEST(ProgressScreen, HistoryShowsTheLastThirtyNewestFirst) {
+    Window w;
+    Json doc = Progress::empty_document();
+    for (int n = 1; n <= 31; ++n)
+        doc["sessions"].push_back(session("2024-06-" + std::to_string(10 + n % 10) + " 09:00", "Diagnostic", 8, n % 9));
+    doc["sessions"].back() = session("2024-07-01 08:30", "Practice: Fundamentals of Electricity and Electronics", 8, 1);
+    w.write_progress(doc);
+    w.open();
+    click(w.app->nav, "My Progress");
+    const QStringList lines = history_box(*w.app)->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 31);  // 30 lines, each ending in a line break
+    EXPECT_EQ(lines.back(), "");
+    EXPECT_EQ(lines[0], "2024-07-01 08:30   Practice: Fundamentals of Electricity and Electronics  1/8  (12%)");
+    EXPECT_EQ(lines[1], "2024-06-10 09:00   Diagnostic                    3/8  (38%)");
+    EXPECT_EQ(lines[29], "2024-06-12 09:00   Diagnostic                    2/8  (25%)");  // record 2; record 1 is not shown
+}
+
+TEST(ProgressScreen, TableAndHistoryScrollOnlyWhenTheirContentDoesNotFit) {
+    Window w;
+    Json doc = Progress::empty_document();
+    for (int n = 1; n <= 3; ++n) doc["sessions"].push_back(session("2024-06-10 09:00", "Diagnostic", 8, 4));
+    w.write_progress(doc);
+    w.open();
+    click(w.app->nav, "My Progress");
+    QPlainTextEdit* history = history_box(*w.app);
+    QTreeWidget* table = topic_table(*w.app);
+    EXPECT_FALSE(history->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(table->verticalScrollBar()->isVisible());
+
+    for (int n = 4; n <= 12; ++n) doc["sessions"].push_back(session("2024-06-10 09:00", "Diagnostic", 8, 4));
+    w.write_progress(doc);
+    w.app->progress.emplace("cbet", w.clock);
+    w.app->show_progress();
+    settle();
+    history = history_box(*w.app);
+    table = topic_table(*w.app);
+    EXPECT_TRUE(history->verticalScrollBar()->isVisible());
+    EXPECT_EQ(history->height(), [&] {
+        const int margins = static_cast<int>(2 * history->document()->documentMargin()) + 2 * history->frameWidth();
+        return 6 * history->fontMetrics().lineSpacing() + margins;
+    }());
+
+    w.app->setMinimumSize(300, 200);
+    w.app->resize(900, 330);  // too low for five rows
+    settle();
+    ASSERT_TRUE(table->verticalScrollBar()->isVisible());
+    const QPointF pos(20, 20);
+    QWheelEvent wheel(pos, table->viewport()->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table->viewport(), &wheel);
+    EXPECT_GT(table->verticalScrollBar()->value(), 0);
+}
+
+TEST(ProgressScreen, ResetAsksAndErasesOnlyThisExam) {
+    Window w;
+    Json doc = Progress::empty_document();
+    doc["questions"]["E-1"] = record({1});
+    doc["sessions"].push_back(session("2024-06-10 09:00", "Diagnostic", 1, 1));
+    w.write_progress(doc);
+    w.write_progress(doc, "cabt");
+    w.open();
+    click(w.app->nav, "My Progress");
+    const std::string before = read_file_bytes(w.progress_file());
+
+    w.dialogs.answers = {false};
+    click(w.app.get(), "Reset all progress");
+    EXPECT_EQ(w.dialogs.texts("ask"), std::vector<QString>{"Erase all CBET progress and history? This cannot be undone."});
+    EXPECT_EQ(read_file_bytes(w.progress_file()), before);
+    EXPECT_EQ(history_box(*w.app)->toPlainText(), "2024-06-10 09:00   Diagnostic                    1/1  (100%)\n");
+
+    w.dialogs.answers = {true};
+    click(w.app.get(), "Reset all progress");
+    EXPECT_EQ(read_file_bytes(w.progress_file()), "{\n \"questions\": {},\n \"sessions\": []\n}");
+    EXPECT_EQ(read_file_bytes(w.progress_file("cabt")), doc.dump(1));
+    EXPECT_EQ(history_box(*w.app)->toPlainText(), "No sessions yet.");
+    EXPECT_EQ(topic_table(*w.app)->topLevelItem(2)->text(4), "Not tested");
+
+    click(w.app.get(), "Back");
+    EXPECT_NE(label_starting(w.app.get(), "Start with the Diagnostic Exam."), nullptr);
+}
+
+}  // namespace
+}  // namespace varnelle::testing

@@ -1,0 +1,167 @@
+// The widget kit: colour rules, the percentage bar as drawn, label wrapping, the
+// scrolling container's wheel, and the button.
+#include <QApplication>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include "ui/bar.hpp"
+#include "ui/button.hpp"
+#include "ui/palette.hpp"
+#include "ui/scroll_frame.hpp"
+#include "ui/wrap_label.hpp"
+
+namespace varnelle {
+namespace {
+
+TEST(PctColor, FollowsTheRoundedPercentageBands) {
+    const std::pair<std::optional<int>, QColor> cases[] = {
+        {100, GOOD_FG}, {80, GOOD_FG}, {79, QColor("#C88A00")}, {60, QColor("#C88A00")},
+        {59, BAD_FG},   {0, BAD_FG},   {std::nullopt, MUTED},
+    };
+    for (const auto& [pct, colour] : cases) EXPECT_EQ(pct_color(pct), colour) << pct.value_or(-1);
+    EXPECT_NE(pct_color(70), WARN_FG);  // the middle band is not the "Developing" colour
+}
+
+TEST(StatusColors, MapEveryStatusName) {
+    EXPECT_EQ(status_color("Weak"), BAD_FG);
+    EXPECT_EQ(status_color("Developing"), WARN_FG);
+    EXPECT_EQ(status_color("Strong"), GOOD_FG);
+    EXPECT_EQ(status_color("Not tested"), MUTED);
+}
+
+QImage drawn(std::optional<int> pct) {
+    Bar b(nullptr, pct, GOOD_FG);
+    return b.grab().toImage();
+}
+
+TEST(BarWidget, DrawsTrackFillAndTheDashedMarkerOnTop) {
+    EXPECT_EQ(Bar(nullptr, 33, BAD_FG).fill_right(), 85.8);
+    EXPECT_EQ(Bar::marker_x(), 182.0);
+    const QColor track("#E8ECF2");
+
+    const QImage empty = drawn(std::nullopt);
+    EXPECT_EQ(empty.size(), QSize(260, 16));
+    EXPECT_EQ(empty.pixelColor(0, 8), track);
+    EXPECT_EQ(drawn(0).pixelColor(0, 8), track);
+    EXPECT_EQ(empty.pixelColor(182, 0), NAVY);
+    EXPECT_EQ(empty.pixelColor(182, 1), NAVY);
+    EXPECT_EQ(empty.pixelColor(182, 2), track);  // the gap of the dash
+    EXPECT_EQ(empty.pixelColor(182, 4), NAVY);
+
+    const QImage seventy = drawn(70);
+    EXPECT_EQ(seventy.pixelColor(181, 8), GOOD_FG);
+    EXPECT_EQ(seventy.pixelColor(183, 8), track);
+
+    const QImage full = drawn(100);
+    EXPECT_EQ(full.pixelColor(259, 8), GOOD_FG);
+    EXPECT_EQ(full.pixelColor(182, 0), NAVY);
+    EXPECT_EQ(full.pixelColor(182, 2), GOOD_FG);
+}
+
+TEST(WrapLabelWidget, WrapsAtItsWidthLessEightButNeverBelowAHundred) {
+    WrapLabel l(nullptr, "A long explanation that needs several lines when the label is narrow enough to wrap it.",
+                TEXT, QFont("Segoe UI", 10));
+    for (const auto& [width, wrap] : {std::pair{50, 100}, {108, 100}, {400, 392}}) {
+        l.resize(width, 40);
+        EXPECT_EQ(l.wrap_width(), wrap) << width;
+    }
+    EXPECT_GT(l.heightForWidth(150), l.heightForWidth(1000));
+    EXPECT_EQ(l.heightForWidth(1000), l.heightForWidth(1200));  // one line either way
+    EXPECT_EQ(l.text().left(6), "A long");
+    EXPECT_EQ(text_color(&l), TEXT);
+}
+
+struct ScrollFixture {
+    QWidget window;
+    ScrollFrame* frame;
+    QWidget* tall;
+    QWidget* outside;
+    ScrollFixture() {
+        window.resize(400, 400);
+        frame = new ScrollFrame(&window);
+        frame->setGeometry(0, 0, 400, 300);
+        tall = new QWidget;
+        tall->setMinimumHeight(3000);
+        frame->add(tall);
+        outside = new QWidget(&window);
+        outside->setGeometry(0, 300, 400, 100);
+        window.show();
+        QApplication::processEvents();
+    }
+    int value() const { return frame->canvas->verticalScrollBar()->value(); }
+    void wheel(QWidget* target, int delta) {
+        const QPointF pos(10, 10);
+        QWheelEvent e(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    }
+    void enter() {
+        QEnterEvent e(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(frame, &e);
+    }
+    void leave() {
+        QEvent e(QEvent::Leave);
+        QApplication::sendEvent(frame, &e);
+    }
+};
+
+TEST(ScrollFrameWidget, ContentIsExactlyAsWideAsTheView) {
+    ScrollFixture f;
+    EXPECT_EQ(f.frame->inner->width(), f.frame->canvas->viewport()->width());
+    f.frame->resize(250, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(f.frame->inner->width(), f.frame->canvas->viewport()->width());
+}
+
+TEST(ScrollFrameWidget, WheelScrollsWholeNotchStepsOnlyWhileThePointerIsOver) {
+    ScrollFixture f;
+    const int step = f.frame->step();
+    EXPECT_EQ(step, f.frame->canvas->viewport()->height() / 10);
+    f.enter();
+    ASSERT_TRUE(f.frame->wheel_installed());
+    f.wheel(f.tall, -240);  // two notches toward the user: two steps down
+    EXPECT_EQ(f.value(), 2 * step);
+    f.wheel(f.outside, 120);  // delivered elsewhere, still this container's while the pointer is over it
+    EXPECT_EQ(f.value(), step);
+    f.wheel(f.tall, -90);  // less than a notch: nothing, and nothing carried over
+    f.wheel(f.tall, -60);
+    EXPECT_EQ(f.value(), step);
+    f.leave();
+    EXPECT_FALSE(f.frame->wheel_installed());
+    f.wheel(f.outside, -120);
+    EXPECT_EQ(f.value(), step);
+    f.enter();
+    f.frame->hide();  // a retired screen gives the wheel up at once
+    EXPECT_FALSE(f.frame->wheel_installed());
+}
+
+TEST(KitButton, PrimaryAndSecondaryLooksAndItsAction) {
+    int pressed = 0;
+    FlatButton* primary = button(nullptr, "Start", [&] { ++pressed; });
+    FlatButton* secondary = button(nullptr, "Home", [] {}, false, true);
+    EXPECT_EQ(primary->look().background, ACCENT);
+    EXPECT_EQ(primary->look().pressed_background, ACCENT_DK);
+    EXPECT_EQ(primary->look().pady, 6);
+    EXPECT_TRUE(primary->font().bold());
+    EXPECT_EQ(primary->font().pointSize(), 11);
+    EXPECT_EQ(secondary->look().background, QColor("#E3EAF3"));
+    EXPECT_EQ(secondary->look().foreground, NAVY);
+    EXPECT_EQ(secondary->look().pressed_background, SEL);
+    EXPECT_EQ(secondary->look().pady, 10);
+    EXPECT_EQ(secondary->font().pointSize(), 13);
+    EXPECT_FALSE(secondary->font().bold());
+    EXPECT_EQ(primary->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(primary->accessibleName(), "Start");
+    primary->show();
+    QTest::mouseClick(primary, Qt::LeftButton);
+    EXPECT_EQ(pressed, 1);
+    delete primary;
+    delete secondary;
+}
+
+}  // namespace
+}  // namespace varnelle

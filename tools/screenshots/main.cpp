@@ -1,0 +1,102 @@
+// Renders every screen of the window to PNG files, offscreen, from fixture banks.
+// Usage: varnelle_screenshots <data root> <output folder>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "../../tests/app/fakes.hpp"
+#include "app/app.hpp"
+
+using namespace varnelle;
+
+namespace {
+
+void settle() {
+    for (int n = 0; n < 3; ++n) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+void shoot(QWidget* window, const QString& folder, const QString& name) {
+    settle();
+    const QString path = QDir(folder).filePath(name + ".png");
+    if (!window->grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+}
+
+// Answers the current quiz: the right choice where right is true, otherwise another one.
+void answer(App& app, bool right) {
+    const QuizItem& item = app.quiz->current();
+    const int correct = item.q->answer;
+    app.pick(right ? correct : (correct + 1) % static_cast<int>(item.q->choices.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <data root> <output folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path data_root = argv[1];
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(out);
+    QTemporaryDir user_home;
+    qputenv("APPDATA", user_home.path().toLocal8Bit());
+
+    int qt_argc = 1;
+    QApplication application(qt_argc, argv);
+    testing::ScriptedDialogs dialogs;
+    testing::FakeClock clock;
+    EngineRandom random(7);
+    App app(dialogs, clock, random, data_root);
+    app.resize(1150, 800);
+    app.show();
+    shoot(&app, out, "01_chooser");
+
+    app.open_exam("cbet");
+    shoot(&app, out, "02_home_new_learner");
+
+    app.show_domain_pick();
+    settle();
+    for (QDialog* picker : app.findChildren<QDialog*>()) {
+        if (!picker->isVisible()) continue;
+        shoot(picker, out, "03_content_area_picker");
+        picker->close();
+    }
+
+    app.start_quiz(MODE_DIAGNOSTIC, build_weighted(*app.bank, *app.progress, 6, random), false);
+    answer(app, true);
+    app.next_q();
+    answer(app, false);
+    shoot(&app, out, "04_question_exam");
+    while (!app.quiz->last_item()) {
+        answer(app, app.quiz->i % 2 == 0);
+        app.next_q();
+    }
+    app.next_q();
+    shoot(&app, out, "05_results");
+
+    app.start_drill();
+    answer(app, false);
+    shoot(&app, out, "06_question_drill_picked");
+    app.submit();
+    shoot(&app, out, "07_question_feedback_wrong");
+
+    app.show_home();
+    shoot(&app, out, "08_home_with_history");
+
+    app.start_quiz(MODE_MOCK, build_weighted(*app.bank, *app.progress, 8, random), false, 60);
+    clock.t += 60 * 60 - 240;
+    app.next_q();
+    answer(app, true);
+    shoot(&app, out, "09_question_mock_countdown");
+    app.quiz.reset();
+
+    app.show_progress();
+    shoot(&app, out, "10_progress");
+    return 0;
+}
