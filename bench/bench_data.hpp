@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "core/json_file.hpp"
 
@@ -13,6 +14,22 @@ namespace varnelle::bench {
 
 inline constexpr int BENCH_DOMAINS = 6;
 inline constexpr int BENCH_TOPICS_PER_DOMAIN = 8;
+
+// A scratch folder under the temporary directory, removed afterwards.
+class BenchFolder {
+public:
+    explicit BenchFolder(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() / ("varnelle-bench-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~BenchFolder() { std::filesystem::remove_all(path_); }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 inline std::string bench_question_id(int n) { return "Q-" + std::to_string(n); }
 

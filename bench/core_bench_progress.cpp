@@ -22,19 +22,6 @@ constexpr int RECORDS = 3000;
 constexpr int SESSIONS = 2000;
 constexpr int BANK_QUESTIONS = 600;
 
-class BenchFolder {
-public:
-    explicit BenchFolder(const std::string& name)
-        : path_(fs::temp_directory_path() / ("varnelle-bench-" + name + "-" + std::to_string(::getpid()))) {
-        fs::create_directories(path_);
-    }
-    ~BenchFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 fs::path write_large_progress(const BenchFolder& folder) {
     const fs::path path = folder.path() / "progress_ben.json";
     write_text(path, write_progress_layout(generated_progress(RECORDS, SESSIONS), "\n"));

@@ -133,17 +133,17 @@ void App::go(void (App::*target)()) {
     if (leave_quiz_ok()) (this->*target)();
 }
 
-bool App::on_close() {
-    if (unsaved_ && progress) {
-        try {
-            progress->save();
-            unsaved_ = false;
-        } catch (const std::exception& e) {
-            const QString text = QString("Your progress could not be saved: %1\nQuit anyway?").arg(e.what());
-            if (!dialogs.ask_yes_no(text)) return false;
-        }
+bool App::on_close() { return unsaved_answers_ok("Quit anyway?") && leave_quiz_ok(); }
+
+bool App::unsaved_answers_ok(const QString& question) {
+    if (!unsaved_ || !progress) return true;
+    try {
+        progress->save();
+    } catch (const std::exception& e) {
+        if (!dialogs.ask_yes_no(QString("Your progress could not be saved: %1\n%2").arg(e.what(), question))) return false;
     }
-    return leave_quiz_ok();
+    unsaved_ = false;
+    return true;
 }
 
 void App::closeEvent(QCloseEvent* event) {

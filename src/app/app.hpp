@@ -100,6 +100,9 @@ private:
     // Runs a step that saves progress; a failed save is reported and remembered, and
     // everything stays in memory for the next save.
     void saving(const std::function<void()>& step);
+    // Before answers that only live in memory (the last save failed) are dropped: one more
+    // save, and when that fails too, the question whether to go on without them.
+    bool unsaved_answers_ok(const QString& question);
 
     std::optional<std::filesystem::path> data_root_;
     KeyRouter* keys_ = nullptr;

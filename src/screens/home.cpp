@@ -108,6 +108,7 @@ Panel* areas_card(QWidget* parent, const Bank& bank, const DomainStats& areas) {
 }  // namespace
 
 void App::open_exam(const std::string& key) {
+    if (!unsaved_answers_ok("Open the exam anyway? The answers not yet saved will be lost.")) return;
     try {
         Bank loaded = load_bank(key);
         Progress opened(key, clock);

@@ -73,5 +73,34 @@ TEST(SaveFailure, AFinishThatCannotSaveStillScoresOnceAndShowsTheResults) {
     EXPECT_EQ(w.dialogs.texts("ask").size(), 2u);
 }
 
+TEST(SaveFailure, OpeningAnExamTriesOnceMoreBeforeUnsavedAnswersAreDropped) {
+    Window w;
+    w.open();
+    App& app = *w.app;
+    SaveBlocker blocker(w.progress_file());
+    click(&app, "Start", 1);
+    const std::string id = app.quiz->current().q->id;
+    key(app, Qt::Key_A);
+    key(app, Qt::Key_Return);
+    ASSERT_TRUE(app.unsaved());
+
+    w.dialogs.answers = {true};  // leave the drill
+    click(app.nav, "Switch Exam");
+    w.dialogs.answers = {false};  // do not open without the unsaved answer
+    click(&app, "Start CBET");
+    const QString asked = w.dialogs.texts("ask").back();
+    EXPECT_TRUE(saying_not_saved(asked)) << asked.toStdString();
+    EXPECT_TRUE(asked.endsWith("\nOpen the exam anyway? The answers not yet saved will be lost."));
+    EXPECT_NE(button_named(&app, "Start CBET"), nullptr);  // still on the chooser
+    EXPECT_TRUE(app.progress->q(id).has_value());
+
+    blocker.lift();
+    click(&app, "Start CBET");  // the retry succeeds, so nothing is asked
+    EXPECT_EQ(w.dialogs.texts("ask").size(), 2u);
+    EXPECT_FALSE(app.unsaved());
+    EXPECT_EQ(w.progress_json()["questions"][id]["seen"], 1);
+    EXPECT_TRUE(app.progress->q(id).has_value());  // reopened from the file that now holds it
+}
+
 }  // namespace
 }  // namespace varnelle::testing
