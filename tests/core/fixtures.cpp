@@ -1,8 +1,14 @@
 #include "fixtures.hpp"
 
+#include "core/atomic_file.hpp"
 #include "core/json_file.hpp"
 
 namespace varnelle::test {
+
+Progress ProgressTest::progress_with(const std::string& questions_json) {
+    write_file(dir.path() / "p.json", R"({"questions": )" + questions_json + R"(, "sessions": []})");
+    return Progress(dir.path() / "p.json", clock, real_file_ops());
+}
 
 Bank make_bank(const std::filesystem::path& root, const std::vector<FixtureArea>& areas, const std::string& key) {
     Json exam = {{"short", "TST"},          {"name", "Test exam"},     {"level", "Level"},

@@ -3,6 +3,8 @@
 // Shared helpers of the core tests: a temporary folder, a settable clock, a scripted random
 // source, and small banks written to disk and loaded through the real loader.
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "core/bank.hpp"
 #include "core/clock.hpp"
+#include "core/progress.hpp"
 #include "core/random.hpp"
 
 namespace varnelle::test {
@@ -97,6 +100,16 @@ struct FixtureArea {
     std::string id;
     double weight = 1;
     std::vector<FixtureQuestion> questions;
+};
+
+// A temporary folder and a fake clock, with progress files written into the folder.
+class ProgressTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    FakeClock clock;
+
+    // A progress file whose "questions" member is the given JSON text, opened.
+    Progress progress_with(const std::string& questions_json);
 };
 
 // Writes <root>/<key>/exam.json and one file per area, then loads it.

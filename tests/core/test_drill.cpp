@@ -19,16 +19,7 @@ std::string rec_for(int n, int right) {
     return R"({"seen": 3, "correct": 0, "box": 1, "history": )" + h + "]}";
 }
 
-class DrillTest : public ::testing::Test {
-protected:
-    TempDir dir;
-    FakeClock clock;
-
-    Progress progress_with(const std::string& questions_json) {
-        write_file(dir.path() / "p.json", R"({"questions": )" + questions_json + R"(, "sessions": []})");
-        return Progress(dir.path() / "p.json", clock, real_file_ops());
-    }
-};
+using DrillTest = ProgressTest;
 
 std::vector<FixtureQuestion> topic(const std::string& prefix, const std::string& name, int count) {
     std::vector<FixtureQuestion> qs;

@@ -23,15 +23,8 @@ std::vector<std::string> ids(const QuestionList& qs) {
     return out;
 }
 
-class SelectionTest : public ::testing::Test {
+class SelectionTest : public ProgressTest {
 protected:
-    TempDir dir;
-    FakeClock clock;
-
-    Progress progress_with(const std::string& questions_json) {
-        write_file(dir.path() / "p.json", R"({"questions": )" + questions_json + R"(, "sessions": []})");
-        return Progress(dir.path() / "p.json", clock, real_file_ops());
-    }
     static QuestionList all(const Bank& bank) {
         QuestionList qs;
         for (const auto& q : bank.questions) qs.push_back(&q);

@@ -46,16 +46,7 @@ TEST(FinishStat, CompletesRecordsAsTheTableSays) {
     }
 }
 
-class StatsTest : public ::testing::Test {
-protected:
-    TempDir dir;
-    FakeClock clock;
-
-    Progress progress_with(const std::string& questions_json) {
-        write_file(dir.path() / "p.json", R"({"questions": )" + questions_json + R"(, "sessions": []})");
-        return Progress(dir.path() / "p.json", clock, real_file_ops());
-    }
-};
+using StatsTest = ProgressTest;
 
 TEST_F(StatsTest, WorkedExampleCountsTheLastThreeOutcomes) {
     Bank bank = make_bank(dir.path() / "data", {{"D", 1, {{"Q1", "T1"}, {"Q2", "T1"}, {"Q3", "T1"}, {"Q4", "T2"}, {"Q5", "T3"}}}});
