@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view SEPARATOR = "\n%%\n";
 
-void use(const varnelle::Bank& bank) {
+void check_invariants(const varnelle::Bank& bank) {
     for (const auto& [domain, topic] : bank.topics()) {
         bank.domain_name(domain);
         if (bank.count_in(domain) < 1) varnelle::fuzz::broken("a topic of an empty content area: " + topic);
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (split != std::string_view::npos) varnelle::fuzz::write_bytes(folder / "area.json", input.substr(split + SEPARATOR.size()));
     try {
         const varnelle::Bank bank("fz", varnelle::fuzz::scratch_dir() / "bank");
-        use(bank);
+        check_invariants(bank);
         plan_exams(bank);
     } catch (const varnelle::BankError&) {
         // a clean refusal

@@ -27,8 +27,10 @@ done
 cp tests/data/progress_*.json "$seeds/progress/"
 
 # The targets write a small bank or progress file per input: on a RAM disk where there is one.
-scratch=${TMPDIR:-/tmp}
-[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+shm=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && shm=/dev/shm
+scratch=$(mktemp -d -p "$shm" varnelle-fuzz.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
 
 failed=0
 for target in bank progress; do

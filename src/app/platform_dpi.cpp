@@ -11,7 +11,9 @@ void declare_dpi_awareness() {
     using SetAwareness = HRESULT(WINAPI*)(int);
     HMODULE shcore = LoadLibraryW(L"shcore");
     if (!shcore) return;
-    auto set_awareness = reinterpret_cast<SetAwareness>(GetProcAddress(shcore, "SetProcessDpiAwareness"));
+    // Through void*: GetProcAddress's generic function type does not match the real one.
+    auto set_awareness =
+        reinterpret_cast<SetAwareness>(reinterpret_cast<void*>(GetProcAddress(shcore, "SetProcessDpiAwareness")));
     if (set_awareness) set_awareness(1);  // system DPI aware; the result is not needed
 #endif
 }

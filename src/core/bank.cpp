@@ -15,6 +15,11 @@ namespace varnelle {
 
 namespace {
 
+// Largest weight and exam time accepted: beyond them the sums of weights and the countdown's
+// seconds would leave the range of the numbers that the selection and the quiz compute with.
+constexpr double MAX_WEIGHT = 1e6;
+constexpr double MAX_MINUTES = 1e6;
+
 // The file being read and, inside it, the record being checked ("D1", "question 3"), so
 // that every refusal names both.
 struct Place {
@@ -90,6 +95,7 @@ Domain read_domain(const Json& item, std::size_t position, const std::string& fi
     domain.name = string_member(item, "name", at);
     const Json& weight = member(item, "weight", at);
     if (!weight.is_number() || !(weight.get<double>() > 0)) refuse(at, "'weight' is not a number above 0");
+    if (weight.get<double>() > MAX_WEIGHT) refuse(at, "'weight' is too large");
     domain.weight = weight.get<double>();
     domain.weight_text = weight_text(weight);
     return domain;
@@ -108,6 +114,7 @@ ExamMeta read_meta(const fs::path& folder) {
     meta.exam_questions = count_member(raw, "exam_questions", 1, at);
     const Json& minutes = member(raw, "minutes", at);
     if (!minutes.is_number() || minutes.get<double>() < 0) refuse(at, "'minutes' is not a number of 0 or more");
+    if (minutes.get<double>() > MAX_MINUTES) refuse(at, "'minutes' is too large");
     meta.minutes = minutes.get<double>();
     meta.weight_source = string_member(raw, "weight_source", at);
 

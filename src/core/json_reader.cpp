@@ -207,7 +207,11 @@ Json parse_json_strict(std::string_view text) {
 
 std::string read_file_bytes(const std::filesystem::path& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) cannot_read(std::make_error_code(std::errc::is_a_directory));
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) cannot_read(std::make_error_code(std::errc::is_a_directory));
+    // A pipe would block the program and a device might never end: only plain files are read.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw JsonError("cannot read: not a regular file");
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) cannot_read(last_error());

@@ -73,7 +73,8 @@ std::string text_of(const Json& record, const char* key) {
 }
 
 long long number_of(const Json& record, const char* key) {
-    if (!record.is_object() || !record.contains(key) || !record[key].is_number()) return 0;
+    // Only whole numbers count: a count such as 1e300 in a damaged file cannot be converted.
+    if (!record.is_object() || !record.contains(key) || !record[key].is_number_integer()) return 0;
     return record[key].get<long long>();
 }
 

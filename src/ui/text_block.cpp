@@ -1,13 +1,48 @@
 #include "ui/text_block.hpp"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <cmath>
 
 namespace varnelle {
 
+namespace {
+
+// Widths of the words met so far, per font: the same words recur across a screen's
+// paragraphs and across rebuilds, and shaping a word costs far more than looking it up.
+// A font's table is emptied when it grows past WORDS_KEPT entries.
+constexpr qsizetype WORDS_KEPT = 20000;
+
+QHash<QString, QHash<QString, double>>& widths_by_font() {
+    static QHash<QString, QHash<QString, double>> fonts;
+    return fonts;
+}
+
+class WordWidths {
+public:
+    explicit WordWidths(const QFont& font) : metrics_(font), known_(&widths_by_font()[font.key()]) {}
+    const QFontMetricsF& metrics() const { return metrics_; }
+
+    double operator()(const QString& word) {
+        const auto found = known_->constFind(word);
+        if (found != known_->cend()) return *found;
+        if (known_->size() >= WORDS_KEPT) known_->clear();
+        return *known_->insert(word, metrics_.horizontalAdvance(word));
+    }
+
+private:
+    QFontMetricsF metrics_;
+    QHash<QString, double>* known_;
+};
+
+}  // namespace
+
+void TextBlock::forget_word_widths() { widths_by_font().clear(); }
+
 TextBlock::TextBlock(const QString& text, const QFont& font) : text_(text), font_(font) {
-    const QFontMetricsF metrics(font_);
+    WordWidths width_of(font_);
+    const QFontMetricsF& metrics = width_of.metrics();
     space_ = metrics.horizontalAdvance(QLatin1Char(' '));
     line_spacing_ = metrics.lineSpacing();
     ascent_ = metrics.ascent();
@@ -15,7 +50,7 @@ TextBlock::TextBlock(const QString& text, const QFont& font) : text_(text), font
     int start = 0;
     const auto end_word = [&](int end) {
         if (end > start)
-            paragraphs_.back().push_back({start, end - start, metrics.horizontalAdvance(text_.mid(start, end - start))});
+            paragraphs_.back().push_back({start, end - start, width_of(text_.mid(start, end - start))});
         start = end + 1;
     };
     for (int n = 0; n < text_.size(); ++n) {

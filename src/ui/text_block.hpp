@@ -10,12 +10,15 @@ class QRect;
 namespace varnelle {
 
 // Plain text in one font, broken into lines at word boundaries for a wrap width.
-// Each word is measured once; wrapping at a new width is then plain arithmetic, and the
-// lines of the last width are kept for size queries and painting. This keeps screens
-// with hundreds of paragraphs cheap to build and to resize.
+// A word is measured once per font for the whole program; wrapping at a new width is
+// then plain arithmetic, and the lines of the last width are kept for size queries and
+// painting. This keeps screens with hundreds of paragraphs cheap to build and to resize.
 class TextBlock {
 public:
     TextBlock(const QString& text, const QFont& font);
+    // Forgets the word widths measured so far, so that the next blocks measure afresh
+    // (what a screen costs when its words are new).
+    static void forget_word_widths();
 
     int height_at(int wrap) const;
     // Width of the widest line when wrapped at wrap.

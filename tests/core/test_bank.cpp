@@ -98,7 +98,9 @@ TEST(BankLoad, FailsWithTheFirstProblemFound) {
          "a.json: not valid JSON: syntax error at line 2, column 16 (unexpected ','; expected '[', '{', or a literal)"},
         {"not UTF-8", [](BankFolder& b) { b.add("a.json", "{\"domain\": \"\xFF\"}"); }, "a.json: not valid UTF-8 (byte 0xFF at offset 12)"},
         {"missing questions", [](BankFolder& b) { b.add("a.json", Json{{"domain", "A"}}); }, "a.json: missing key 'questions'"},
+#ifndef _WIN32  // one folder cannot hold both Exam.json and exam.json there
         {"Exam.json is a content-area file", [](BankFolder& b) { b.add("Exam.json", exam_json()); }, "Exam.json: missing key 'domain'"},
+#endif
         {"upper case before lower case",
          [](BankFolder& b) {
              b.add("alpha.json", area_json("nope", {}));
@@ -162,6 +164,7 @@ TEST(BankLoad, RefusesKeysOfTheWrongShape) {
         {drop("exam_questions"), "exam.json: missing key 'exam_questions'"},
         {set("exam_questions", 0), "exam.json: 'exam_questions' is not a whole number above 0"},
         {set("exam_questions", 1e10), "exam.json: 'exam_questions' is too large"},
+        {set("minutes", 1e300), "exam.json: 'minutes' is too large"},  // its seconds overflowed the countdown
         {drop("minutes"), "exam.json: missing key 'minutes'"},
         {set("minutes", -5), "exam.json: 'minutes' is not a number of 0 or more"},
         {set("minutes", "90"), "exam.json: 'minutes' is not a number of 0 or more"},
@@ -176,6 +179,7 @@ TEST(BankLoad, RefusesKeysOfTheWrongShape) {
         {set_domain(0, "weight", 0), "exam.json: 'weight' is not a number above 0 in domain A"},
         {set_domain(0, "weight", -3), "exam.json: 'weight' is not a number above 0 in domain A"},
         {set_domain(0, "weight", "60"), "exam.json: 'weight' is not a number above 0 in domain A"},
+        {set_domain(0, "weight", 1e308), "exam.json: 'weight' is too large in domain A"},  // the sum of weights overflowed
         {set_domain(1, "id", "A"), "exam.json: duplicate domain id A"},
         {[](Json&, Json& area) { area = Json::array(); }, "a.json: not a JSON object"},
         {[](Json&, Json& area) { area["domain"] = 3; }, "a.json: 'domain' is not a string"},

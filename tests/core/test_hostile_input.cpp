@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -56,7 +61,7 @@ protected:
         EXPECT_FALSE(fs::exists(aside())) << what;
         progress.record("Q1", true);
         progress.save();
-        EXPECT_TRUE(test::read_file(aside()) == bytes) << what;
+        EXPECT_TRUE(read_file_bytes(aside()) == bytes) << what;
         EXPECT_EQ(open().q("Q1")->seen, 1) << what;
     }
 
@@ -86,6 +91,29 @@ TEST_F(HostileProgress, UnusableFilesAreKeptAsideAtTheFirstSave) {
     };
     for (const Case& c : cases) expect_kept_aside(c.what, c.bytes);
 }
+
+#ifndef _WIN32
+// Reading a pipe would wait for a writer for ever, and a device may never end.
+TEST_F(HostileProgress, APipeOrADeviceAtThePathIsNotReadButKeptAside) {
+    alarm(20);  // a regression fails here instead of hanging the run
+    for (const char* kind : {"pipe", "device"}) {
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        if (std::string(kind) == "pipe") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            fs::create_symlink("/dev/zero", path);
+        }
+        Progress progress = open();
+        EXPECT_EQ(progress.data, Progress::empty_document()) << kind;
+        progress.record("Q1", true);
+        progress.save();
+        EXPECT_EQ(fs::symlink_status(aside()).type(), std::string(kind) == "pipe" ? fs::file_type::fifo : fs::file_type::symlink);
+        EXPECT_EQ(open().q("Q1")->seen, 1) << kind;
+    }
+    alarm(0);
+}
+#endif
 
 TEST_F(HostileProgress, A50MbFileLoadsAndKeepsEverything) {
     const std::string notes(FIFTY_MB, 'n');
@@ -120,7 +148,7 @@ TEST_F(HostileProgress, IntegersBeyond64BitsAreWrittenBackWithTheSameDigits) {
         progress.save();
 
         const std::string text = test::read_file(path);
-        for (const std::string& line : {"\"x\": " + n, "\"n\": " + n, " " + n + "\n"})
+        for (const std::string& line : {"\"x\": " + n, "\"n\": " + n, " " + n + std::string(platform_eol())})
             EXPECT_NE(text.find(line), std::string::npos) << line;
         EXPECT_EQ(open().data["big"], progress.data["big"]) << n;
     }
@@ -225,6 +253,18 @@ TEST_F(HostileBank, FoldersAndFilesInTheWrongPlaces) {
     test::write_file(dir.path() / "elsewhere", "not a folder");
     fs::create_symlink(dir.path() / "elsewhere", folder());
     EXPECT_EQ(error(), "question bank folder is not a folder: " + path_text(folder()));
+
+    alarm(20);  // a regression fails here instead of hanging the run
+    fs::remove_all(dir.path());
+    write_valid_bank();
+    fs::remove(folder() / "exam.json");
+    ASSERT_EQ(mkfifo((folder() / "exam.json").c_str(), 0600), 0);
+    EXPECT_EQ(error(), "exam.json: cannot read: not a regular file");
+    fs::remove(folder() / "exam.json");
+    write_valid_bank();
+    fs::create_symlink("/dev/zero", folder() / "zero.json");
+    EXPECT_EQ(error(), "zero.json: cannot read: not a regular file");
+    alarm(0);
 #endif
 }
 

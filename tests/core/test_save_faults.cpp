@@ -1,7 +1,7 @@
 // Saving when the real file system fails: the previous progress file stays as it was, the error
 // is one line, nothing is lost from memory, and the next save that can succeed carries every
-// answer. (The order of the save's steps is checked through a recording FileOps in
-// test_progress_save.cpp.)
+// answer. (The order of the save's steps, and a per-user folder removed while the program
+// runs, are checked in test_progress_save.cpp.)
 
 #ifndef _WIN32
 
@@ -114,19 +114,9 @@ TEST_F(SaveFaults, AFailedSaveKeepsTheFileAndTheNextOneCarriesEveryAnswer) {
     }
 }
 
-TEST_F(SaveFaults, ThePerUserFolderRemovedWhileRunningIsCreatedAgainWithEveryAnswer) {
-    test::write_file(path, SAMPLE);
-    Progress progress = open();
-    progress.record("A1", true);
-    progress.save();
-    fs::remove_all(user);
-    progress.record("A2", true);
-    progress.save();
-    expect_on_disk({"S-12", "A1", "A2"}, "folder removed");
-}
-
-// A disk that fills up part way: a child process may write only FILE_LIMIT bytes per file.
-// Each stage reports through the child's exit code; the parent checks the file in between.
+// A disk that fills up part way: a child process may write only FILE_LIMIT bytes per file. The
+// child reports its failed save through a pipe and, once the parent has checked the file and let
+// it go on, its next save through its exit code.
 TEST_F(SaveFaults, AFullDiskLeavesThePreviousFileIntact) {
     constexpr rlim_t FILE_LIMIT = 16 * 1024;
     constexpr int RECORDS = 1000;  // about 100 KB of layout
@@ -139,6 +129,8 @@ TEST_F(SaveFaults, AFullDiskLeavesThePreviousFileIntact) {
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
+        close(to_parent[0]);
+        close(to_child[1]);  // so that the read below ends should the parent end first
         const auto stage = [&](int outcome) {
             const char byte = static_cast<char>(outcome);
             if (write(to_parent[1], &byte, 1) != 1 || outcome != FAILED_CLEANLY) _exit(outcome);
@@ -176,8 +168,9 @@ TEST_F(SaveFaults, AFullDiskLeavesThePreviousFileIntact) {
     const bool reported = read(to_parent[0], &first, 1) == 1;
     EXPECT_TRUE(reported && first == FAILED_CLEANLY) << "outcome " << int(first);
     EXPECT_EQ(test::read_file(path), SAMPLE);
-    EXPECT_GT(fs::file_size(tmp()), 0u) << "the save did start writing";
-    EXPECT_LE(fs::file_size(tmp()), FILE_LIMIT);
+    std::error_code ec;
+    const auto written = fs::file_size(tmp(), ec);
+    EXPECT_TRUE(!ec && written > 0 && written <= FILE_LIMIT) << "the save started writing and was cut off: " << written;
 
     const char go = 1;
     if (reported && first == FAILED_CLEANLY) {  // else the child has ended

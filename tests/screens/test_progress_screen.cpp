@@ -102,6 +102,16 @@ TEST(ProgressScreen, HistoryShowsTheLastThirtyNewestFirst) {
     EXPECT_EQ(lines[29], "2024-06-12 09:00   Diagnostic                    2/8  (25%)");  // record 2; record 1 is not shown
 }
 
+TEST(ProgressScreen, DamagedSessionCountsShowAsZero) {
+    Window w;
+    Json doc = Progress::empty_document();
+    doc["sessions"].push_back({{"date", "2024-06-10 09:00"}, {"mode", "Diagnostic"}, {"total", 1e300}, {"correct", "3"}});
+    w.write_progress(doc);
+    w.open();
+    click(w.app->nav, "My Progress");
+    EXPECT_EQ(history_box(*w.app)->toPlainText(), "2024-06-10 09:00   Diagnostic                    0/0  (0%)\n");
+}
+
 TEST(ProgressScreen, TableAndHistoryScrollOnlyWhenTheirContentDoesNotFit) {
     Window w;
     Json doc = Progress::empty_document();
