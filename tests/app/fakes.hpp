@@ -12,6 +12,7 @@
 
 #include "app/dialogs.hpp"
 #include "core/clock.hpp"
+#include "../support/fake_clock.hpp"
 
 namespace varnelle::testing {
 
@@ -42,22 +43,6 @@ public:
         for (const auto& a : asked)
             if (a.kind == kind) result.push_back(a.text);
         return result;
-    }
-};
-
-class FakeClock : public Clock {
-public:
-    double t = 1718029500.25;  // 2024-06-10, mid-afternoon
-
-    double now() override { return t; }
-    std::tm local_now() override {
-        std::tm tm{};
-        tm.tm_year = 2024 - 1900;
-        tm.tm_mon = 5;
-        tm.tm_mday = 10;
-        tm.tm_hour = 14;
-        tm.tm_min = 5;
-        return tm;
     }
 };
 

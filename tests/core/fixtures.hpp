@@ -16,6 +16,7 @@
 #include "core/clock.hpp"
 #include "core/progress.hpp"
 #include "core/random.hpp"
+#include "../support/fake_clock.hpp"
 
 namespace varnelle::test {
 
@@ -49,21 +50,7 @@ inline std::string read_file(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class FakeClock : public Clock {
-public:
-    double t = 1718012345.5;
-    std::tm local{};
-    FakeClock() {
-        local.tm_year = 2024 - 1900;
-        local.tm_mon = 5;
-        local.tm_mday = 10;
-        local.tm_hour = 14;
-        local.tm_min = 5;
-        local.tm_sec = 9;
-    }
-    double now() override { return t; }
-    std::tm local_now() override { return local; }
-};
+using testing::FakeClock;
 
 // Returns scripted values first, then falls back to a seeded engine.
 class ScriptedRandom : public Random {
