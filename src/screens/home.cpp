@@ -11,6 +11,7 @@
 #include "ui/bar.hpp"
 #include "ui/button.hpp"
 #include "ui/fonts.hpp"
+#include "ui/grid_card.hpp"
 #include "ui/layout.hpp"
 #include "ui/palette.hpp"
 #include "ui/panel.hpp"
@@ -71,14 +72,7 @@ Panel* intro_card(QWidget* parent, const ExamMeta& meta, bool diag_done) {
 }
 
 Panel* areas_card(QWidget* parent, const Bank& bank, const DomainStats& areas) {
-    Panel* result = card(parent, 20, 16);
-    auto* table = new QWidget(result);
-    auto* grid = new QGridLayout(table);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    QLabel* heading = label(table, "Content areas and your mastery", NAVY, ui_font(13, Weight::Bold));
-    heading->setContentsMargins(0, 0, 0, 8);
-    grid->addWidget(heading, 0, 0, 1, 4, Qt::AlignLeft);
+    const auto [result, table, grid] = grid_card(parent, "Content areas and your mastery", 4);
     int r = 1;
     for (const Domain& domain : bank.domains) {
         const auto found = std::find_if(areas.begin(), areas.end(), [&](const auto& e) { return e.first == domain.id; });
@@ -101,7 +95,6 @@ Panel* areas_card(QWidget* parent, const Bank& bank, const DomainStats& areas) {
                              .arg(PASS_PCT)
                              .arg(qs(bank.meta.weight_source));
     grid->addWidget(new Paragraph(table, note, MUTED, ui_font(8), 800, false), r + 1, 0, 1, 4, Qt::AlignLeft);
-    place(card_column(result), table, {}, Qt::AlignLeft);
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/bar.hpp"
 #include "ui/button.hpp"
 #include "ui/fonts.hpp"
+#include "ui/grid_card.hpp"
 #include "ui/layout.hpp"
 #include "ui/palette.hpp"
 #include "ui/panel.hpp"
@@ -72,14 +73,7 @@ Panel* score_card(QWidget* parent, const Quiz& quiz, int right, int total) {
 }
 
 Panel* areas_card(QWidget* parent, const std::vector<AreaRow>& rows) {
-    Panel* result = card(parent, 20, 16);
-    auto* table = new QWidget(result);
-    auto* grid = new QGridLayout(table);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    QLabel* heading = label(table, "This session by content area", NAVY, ui_font(13, Weight::Bold));
-    heading->setContentsMargins(0, 0, 0, 8);
-    grid->addWidget(heading, 0, 0, 1, 3, Qt::AlignLeft);
+    const auto [result, table, grid] = grid_card(parent, "This session by content area", 3);
     int r = 1;
     for (const AreaRow& area : rows) {
         const int pct = percent(area.right, area.count);
@@ -92,7 +86,6 @@ Panel* areas_card(QWidget* parent, const std::vector<AreaRow>& rows) {
                         r, 2, Qt::AlignLeft);
         ++r;
     }
-    place(card_column(result), table, {}, Qt::AlignLeft);
     return result;
 }
 
