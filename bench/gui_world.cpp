@@ -28,7 +28,7 @@ struct ShippedTexts {
     std::vector<std::string> topics;  // distinct, in bank order
 
     ShippedTexts() {
-        for (const std::string& key : {"cbet", "cabt"}) {
+        for (const char* key : {"cbet", "cabt"}) {
             const Bank bank(key, data_dir());
             questions.insert(questions.end(), bank.questions.begin(), bank.questions.end());
         }

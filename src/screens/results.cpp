@@ -17,6 +17,7 @@
 #include "ui/palette.hpp"
 #include "ui/panel.hpp"
 #include "ui/scroll_frame.hpp"
+#include "ui/stack.hpp"
 #include "ui/wrap_label.hpp"
 
 namespace varnelle {
@@ -113,19 +114,18 @@ Panel* weak_card(App& app, QWidget* parent, const TopicStats& weak) {
     return result;
 }
 
-Panel* review_card(QWidget* parent, const Bank& bank, const QuizItem& item) {
+// Many of these can be on screen at once: each card places its texts itself.
+Stack* review_card(QWidget* parent, const Bank& bank, const QuizItem& item) {
     const Question& q = *item.q;
-    Panel* result = card(parent, 16, 12);
-    QVBoxLayout* col = card_column(result);
-    place(col, label(result, qs(bank.domain_name(q.domain)) + "  >  " + qs(q.topic), MUTED, ui_font(9)), {},
-          Qt::AlignLeft);
-    place(col, new WrapLabel(result, qs(q.q), TEXT, ui_font(11, Weight::Bold)), {.above = 2, .below = 6});
+    Stack* result = stack_card(parent, 16, 12);
+    result->add(label(result, qs(bank.domain_name(q.domain)) + "  >  " + qs(q.topic), MUTED, ui_font(9)), {}, true);
+    result->add(new WrapLabel(result, qs(q.q), TEXT, ui_font(11, Weight::Bold)), {.above = 2, .below = 6});
     const QString yours = item.picked ? choice_text(q, *item.picked) : QString("(no answer)");
-    place(col, new WrapLabel(result, "Your answer: " + yours, BAD_FG, ui_font(10)));
-    place(col, new WrapLabel(result, "Correct answer: " + choice_text(q, q.answer), GOOD_FG, ui_font(10, Weight::Bold)));
-    place(col, new WrapLabel(result, qs(q.explain), TEXT, ui_font(10)), {.above = 6});
+    result->add(new WrapLabel(result, "Your answer: " + yours, BAD_FG, ui_font(10)));
+    result->add(new WrapLabel(result, "Correct answer: " + choice_text(q, q.answer), GOOD_FG, ui_font(10, Weight::Bold)));
+    result->add(new WrapLabel(result, qs(q.explain), TEXT, ui_font(10)), {.above = 6});
     if (q.ref && !q.ref->empty())
-        place(col, new WrapLabel(result, "Reference: " + qs(*q.ref), MUTED, ui_font(9, Weight::Italic)));
+        result->add(new WrapLabel(result, "Reference: " + qs(*q.ref), MUTED, ui_font(9, Weight::Italic)));
     return result;
 }
 

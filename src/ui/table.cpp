@@ -1,7 +1,10 @@
 #include "ui/table.hpp"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include "ui/fonts.hpp"
 
@@ -9,11 +12,64 @@ namespace varnelle {
 
 namespace {
 
-class RowHeight : public QStyledItemDelegate {
+// Rows TABLE_ROW_HEIGHT high, and the text of a plain cell drawn as the style draws it but
+// laid out once: the style lays out every cell twice (to find where its text goes, then to
+// draw it), which made painting the table the costliest part of its screen. Any other cell
+// (selected, focused, with an icon or check box, or text that does not fit on its line) is
+// left to the style.
+class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), TABLE_ROW_HEIGHT};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (!paint_plain(painter, cell)) QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    static bool plain(const QStyleOptionViewItem& cell) {
+        const auto extras = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                            QStyleOptionViewItem::WrapText | QStyleOptionViewItem::Alternate;
+        return !(cell.features & extras) && !(cell.state & (QStyle::State_Selected | QStyle::State_HasFocus)) &&
+               cell.backgroundBrush.style() == Qt::NoBrush && !cell.text.isEmpty() &&
+               (cell.displayAlignment & Qt::AlignVertical_Mask) == Qt::AlignVCenter;
+    }
+
+    static bool paint_plain(QPainter* painter, const QStyleOptionViewItem& cell) {
+        if (!plain(cell)) return false;
+        const QWidget* widget = cell.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget).adjusted(margin, 0, -margin, 0);
+        QTextOption layout_option;
+        layout_option.setWrapMode(QTextOption::ManualWrap);
+        layout_option.setTextDirection(cell.direction);
+        layout_option.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
+        QTextLayout layout(cell.text, cell.font);
+        layout.setTextOption(layout_option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(area.width());
+        line.setPosition(QPointF(0, 0));
+        const bool one_line = !layout.createLine().isValid();
+        layout.endLayout();
+        if (!one_line || line.naturalTextWidth() > area.width()) return false;
+
+        QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(cell.state & QStyle::State_Active)) group = QPalette::Inactive;
+        const int top = area.top() + (area.height() - qRound(line.height())) / 2;
+        painter->save();
+        painter->setClipRect(cell.rect);
+        painter->setPen(cell.palette.color(group, QPalette::Text));
+        layout.draw(painter, QPointF(area.x(), top));
+        painter->restore();
+        return true;
     }
 };
 
@@ -28,7 +84,7 @@ Table::Table(QWidget* parent, int columns, int visible_rows) : QTreeWidget(paren
     result->setSelectionMode(QAbstractItemView::NoSelection);
     result->setFocusPolicy(Qt::NoFocus);
     result->setFont(ui_font(10));
-    result->setItemDelegate(new RowHeight(result));
+    result->setItemDelegate(new RowDelegate(result));
     result->header()->setFont(ui_font(10, Weight::Bold));
     result->header()->setSectionsMovable(false);
     result->header()->setStretchLastSection(false);

@@ -1,56 +1,85 @@
 #include "ui/text_block.hpp"
 
 #include <QFontMetricsF>
-#include <QHash>
+#include <QHashFunctions>
 #include <QPainter>
 #include <cmath>
+#include <unordered_map>
 
 namespace varnelle {
 
 namespace {
 
-// Widths of the words met so far, per font: the same words recur across a screen's
-// paragraphs and across rebuilds, and shaping a word costs far more than looking it up.
-// A font's table is emptied when it grows past WORDS_KEPT entries.
-constexpr qsizetype WORDS_KEPT = 20000;
+// What is known of one font: its metrics and the widths of the words met so far. The same
+// words recur across a screen's paragraphs and across rebuilds, and shaping a word costs
+// far more than looking it up. A font's words are forgotten when they pass WORDS_KEPT.
+constexpr std::size_t WORDS_KEPT = 20000;
 
-QHash<QString, QHash<QString, double>>& widths_by_font() {
-    static QHash<QString, QHash<QString, double>> fonts;
-    return fonts;
-}
+struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(QStringView text) const { return qHash(text); }
+};
+struct ViewEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a == b; }
+};
 
-class WordWidths {
+class FontMeasures {
+    QFontMetricsF metrics_;  // first: the figures below are read from it
+
 public:
-    explicit WordWidths(const QFont& font) : metrics_(font), known_(&widths_by_font()[font.key()]) {}
-    const QFontMetricsF& metrics() const { return metrics_; }
+    explicit FontMeasures(const QFont& font)
+        : metrics_(font),
+          space(metrics_.horizontalAdvance(QLatin1Char(' '))),
+          line_spacing(metrics_.lineSpacing()),
+          ascent(metrics_.ascent()) {}
 
-    double operator()(const QString& word) {
-        const auto found = known_->constFind(word);
-        if (found != known_->cend()) return *found;
-        if (known_->size() >= WORDS_KEPT) known_->clear();
-        return *known_->insert(word, metrics_.horizontalAdvance(word));
+    const double space;
+    const double line_spacing;
+    const double ascent;
+
+    double width(QStringView word) {
+        const auto found = words_.find(word);
+        if (found != words_.end()) return found->second;
+        if (words_.size() >= WORDS_KEPT) words_.clear();
+        const QString key = word.toString();
+        return words_.emplace(key, metrics_.horizontalAdvance(key)).first->second;
     }
 
 private:
-    QFontMetricsF metrics_;
-    QHash<QString, double>* known_;
+    std::unordered_map<QString, double, ViewHash, ViewEqual> words_;
 };
+
+struct FontHash {
+    std::size_t operator()(const QFont& font) const { return qHash(font); }
+};
+
+std::unordered_map<QFont, FontMeasures, FontHash>& measures_by_font() {
+    static std::unordered_map<QFont, FontMeasures, FontHash> fonts;
+    return fonts;
+}
+
+FontMeasures& measures(const QFont& font) {
+    auto& fonts = measures_by_font();
+    auto found = fonts.find(font);
+    if (found == fonts.end()) found = fonts.emplace(font, font).first;
+    return found->second;
+}
 
 }  // namespace
 
-void TextBlock::forget_word_widths() { widths_by_font().clear(); }
+void TextBlock::forget_word_widths() { measures_by_font().clear(); }
 
 TextBlock::TextBlock(const QString& text, const QFont& font) : text_(text), font_(font) {
-    WordWidths width_of(font_);
-    const QFontMetricsF& metrics = width_of.metrics();
-    space_ = metrics.horizontalAdvance(QLatin1Char(' '));
-    line_spacing_ = metrics.lineSpacing();
-    ascent_ = metrics.ascent();
+    FontMeasures& known = measures(font_);
+    space_ = known.space;
+    line_spacing_ = known.line_spacing;
+    ascent_ = known.ascent;
     paragraphs_.emplace_back();
     int start = 0;
     const auto end_word = [&](int end) {
         if (end > start)
-            paragraphs_.back().push_back({start, end - start, width_of(text_.mid(start, end - start))});
+            paragraphs_.back().push_back({start, end - start, known.width(QStringView(text_).mid(start, end - start))});
         start = end + 1;
     };
     for (int n = 0; n < text_.size(); ++n) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <optional>
 
 #include "ui/text_block.hpp"
 
@@ -48,6 +49,33 @@ private:
     TextBlock block_;
     int wrap_;
     bool centred_;
+};
+
+// A label that does not wrap. Its sizes follow from its text, font, margins, minimum size
+// and alignment alone, so they are worked out once per label and shared between labels:
+// screens repeat the same captions (topic paths, headings) many times over, and a label
+// measures its text three times for them.
+class Caption : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Hints {
+        QString text;
+        QSize least;
+        Qt::Alignment align;
+        QSize size;
+        QSize minimum;
+    };
+    const Hints& hints() const;
+    mutable std::optional<Hints> hints_;
 };
 
 // A one-line label in a colour and font.
