@@ -45,8 +45,8 @@ private:
         const QWidget* widget = cell.widget;
         const QStyle* style = widget ? widget->style() : QApplication::style();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect area =
-            style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget).adjusted(margin, 0, -margin, 0);
+        // Without icon or check box the style gives the text the whole cell.
+        const QRect area = cell.rect.adjusted(margin, 0, -margin, 0);
         QTextOption layout_option;
         layout_option.setWrapMode(QTextOption::ManualWrap);
         layout_option.setTextDirection(cell.direction);
