@@ -7,6 +7,8 @@
 
 namespace varnelle {
 
+namespace {
+
 void create_missing_folder(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.parent_path();
     std::error_code ec;
@@ -14,6 +16,8 @@ void create_missing_folder(const std::filesystem::path& path) {
     std::filesystem::create_directories(folder, ec);
     if (ec) throw std::runtime_error("could not create the folder " + path_text(folder) + ": " + ec.message());
 }
+
+}  // namespace
 
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes, FileOps& ops) {
     ops.open_truncate(path);
@@ -39,6 +43,13 @@ void replace_file_atomically(const std::filesystem::path& target, const std::fil
     ops.rename_over(tmp, target);
     const std::filesystem::path folder = target.parent_path();
     ops.flush_folder(folder.empty() ? std::filesystem::path(".") : folder);
+}
+
+void save_json_document(const std::filesystem::path& path, const Json& doc, FileOps& ops) {
+    create_missing_folder(path);
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    replace_file_atomically(path, tmp, write_progress_layout(doc, platform_eol()), ops);
 }
 
 }  // namespace varnelle

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/json_file.hpp"
+
 namespace varnelle {
 
 // The file-system steps of a durable replacement, behind an interface so that a test
@@ -23,10 +25,6 @@ public:
 // The real file system (the one platform-specific file of the core).
 FileOps& real_file_ops();
 
-// Creates the folder of path when it is missing (removed while the program ran). Throws
-// std::runtime_error with a one-line reason.
-void create_missing_folder(const std::filesystem::path& path);
-
 // Creates or truncates path, writes bytes to it, flushes it to disk and closes it.
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes, FileOps& ops);
 
@@ -34,5 +32,9 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
 // atomic step, then flushes the folder. On failure the target is untouched.
 void replace_file_atomically(const std::filesystem::path& target, const std::filesystem::path& tmp,
                              std::string_view bytes, FileOps& ops);
+
+// Replaces path with doc in the progress layout, through path.tmp, creating the folder when it
+// is missing (removed while the program ran). Throws std::runtime_error with a one-line reason.
+void save_json_document(const std::filesystem::path& path, const Json& doc, FileOps& ops);
 
 }  // namespace varnelle

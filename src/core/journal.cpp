@@ -127,11 +127,7 @@ fs::path journal_path(const fs::path& folder, const std::string& key) { return f
 Journal::Journal(fs::path path_, Clock& clock, FileOps& ops) : path(std::move(path_)), clock_(&clock), ops_(&ops) {}
 
 void Journal::write(const Quiz& quiz) {
-    create_missing_folder(path);
-    fs::path tmp = path;
-    tmp += ".tmp";
-    replace_file_atomically(path, tmp, write_progress_layout(quiz_document(quiz, clock_->monotonic()), platform_eol()),
-                            *ops_);
+    save_json_document(path, quiz_document(quiz, clock_->monotonic()), *ops_);
 }
 
 std::optional<SavedQuiz> Journal::read(const Bank& bank) const {

@@ -179,11 +179,7 @@ void Progress::reset() {
     if (data != empty_document()) {
         // So that a reset can be undone by hand: the previous document, unsaved answers included,
         // is kept beside the file before it is erased.
-        create_missing_folder(path);
-        const fs::path kept = kept_copy_path(path, "before-reset", clock_->local_now());
-        fs::path tmp = kept;
-        tmp += ".tmp";
-        replace_file_atomically(kept, tmp, write_progress_layout(data, platform_eol()), *ops_);
+        save_json_document(kept_copy_path(path, "before-reset", clock_->local_now()), data, *ops_);
     }
     data = empty_document();
     unsaved_ = true;
@@ -200,10 +196,7 @@ void Progress::save() {
         }
         keep_aside_ = false;
     }
-    create_missing_folder(path);
-    fs::path tmp = path;
-    tmp += ".tmp";
-    replace_file_atomically(path, tmp, write_progress_layout(data, platform_eol()), *ops_);
+    save_json_document(path, data, *ops_);
     unsaved_ = false;
 }
 
