@@ -141,8 +141,7 @@ void App::show_screen(QWidget* screen, QWidget* first) {
     screen->setGeometry(body->contentsRect());
     if (QLayout* box = screen->layout()) box->activate();
     screen->show();
-    order_tabs();
-    give_focus(first);
+    give_focus(first, order_tabs());
 }
 
 void App::route_keys() { keys_->set_active(true); }

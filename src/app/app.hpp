@@ -146,10 +146,11 @@ private:
     // again, back to the control that had it.
     QWidget* new_screen();
     void show_screen(QWidget* screen, QWidget* first);
-    // Focus across a redraw: what had it before clear, and Tab in the order the controls are seen.
+    // Focus across a redraw: what had it before clear, and Tab in the order the controls are seen
+    // (order_tabs returns that order, for give_focus to find the noted control in).
     void note_focus();
-    void give_focus(QWidget* first);
-    void order_tabs();
+    void give_focus(QWidget* first, const std::vector<QWidget*>& order);
+    std::vector<QWidget*> order_tabs();
     void route_keys();
     // Runs a step that saves progress; a failed save is reported, and everything stays in
     // memory (marked unsaved by the progress itself) for the next save.

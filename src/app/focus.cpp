@@ -66,16 +66,17 @@ void App::note_focus() {
     focus_note_ = FocusNote{focused->metaObject()->className(), caption_of(focused), screen_};
 }
 
-void App::order_tabs() {
-    const std::vector<QWidget*> order = controls_in_order(this);
+std::vector<QWidget*> App::order_tabs() {
+    std::vector<QWidget*> order = controls_in_order(this);
     for (std::size_t n = 1; n < order.size(); ++n) QWidget::setTabOrder(order[n - 1], order[n]);
+    return order;
 }
 
-void App::give_focus(QWidget* first) {
+void App::give_focus(QWidget* first, const std::vector<QWidget*>& order) {
     first_focus_ = first;
     QWidget* target = first;
     if (focus_note_ && focus_note_->screen == screen_) {
-        for (QWidget* w : controls_in_order(this))
+        for (QWidget* w : order)
             if (w->metaObject()->className() == focus_note_->kind && caption_of(w) == focus_note_->caption) {
                 target = w;
                 break;
