@@ -137,8 +137,8 @@ void App::finish() {
     saving([&] { varnelle::finish(*quiz, *progress, [this] { write_journal_now(); }); });
     if (!quiz->finished) return;
     journal_scored_ = true;
-    keep_in_archive(archived_session(*quiz, *progress, *quiz->time_taken));
-    after_save();
+    archive_pending_.push_back(archived_session(*quiz, *progress, *quiz->time_taken));
+    after_save();  // the archive, then the journal's deletion
     show_results();
 }
 
