@@ -127,9 +127,6 @@ public:
     void smaller_text();
     const Settings& settings() const { return settings_.settings(); }
 
-    // Every finished quiz of the open exam, kept to be opened again; absent before an exam is open.
-    const std::optional<SessionArchive>& archive() const { return archive_; }
-
     Dialogs& dialogs;
     Clock& clock;
     Random& random;
@@ -182,6 +179,9 @@ private:
     void keep_for_later();
     // A quiz kept for later is given up before another starts, when the learner agrees.
     bool kept_quiz_ok();
+    // The question screen of a quiz just started or resumed, without the last quiz's overview and
+    // time warnings.
+    void show_new_quiz();
 
     // The session archive of the exam being opened: read, and what it left out said once (a
     // message to show, or nothing).

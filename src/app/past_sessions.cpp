@@ -45,9 +45,8 @@ void App::write_archive() {
 }
 
 void App::open_session(std::size_t index) {
-    const auto sessions = progress->data.find("sessions");
-    if (!archive_ || sessions == progress->data.end() || !sessions->is_array() || index >= sessions->size()) return;
-    const ArchiveEntry* entry = archive_->find(index, (*sessions)[index]);
+    if (!archive_ || index >= progress->session_count()) return;
+    const ArchiveEntry* entry = archive_->find(index, progress->data.at("sessions")[index]);
     if (!entry) return;
     try {
         ArchivedSession session = archive_->read(*entry);

@@ -28,10 +28,7 @@ void App::start_quiz(const std::string& mode, const QuestionList& questions, boo
         return;
     }
     quiz = std::move(made);
-    overview_open_ = false;
-    last_left_.reset();
-    notice_.clear();
-    show_question();
+    show_new_quiz();
     keep_journal();  // after the screen, so that its write waits for the frame
 }
 
@@ -56,6 +53,10 @@ void App::keep_for_later() {
 void App::resume_kept() {
     quiz = resume(std::move(*kept), clock);
     kept.reset();
+    show_new_quiz();
+}
+
+void App::show_new_quiz() {
     overview_open_ = false;
     last_left_.reset();
     notice_.clear();

@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <QWidget>
+#include <optional>
 
 #include "app/dialogs.hpp"
 #include "app/platform_window.hpp"
@@ -37,6 +38,14 @@ QString age_text(qint64 seconds) {
 
 // Names of one computer may differ in case (Windows' names are upper case, host names need not be).
 bool same_computer(const QString& host) { return host.compare(computer_name(), Qt::CaseInsensitive) == 0; }
+
+// The computer named in the lock file; nothing when the file cannot be read.
+std::optional<QString> lock_host(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host, program;
+    if (!lock.getLockInfo(&pid, &host, &program)) return std::nullopt;
+    return host;
+}
 
 }  // namespace
 
@@ -90,9 +99,8 @@ SingleInstance::Start SingleInstance::claim(Dialogs& dialogs) {
 }
 
 bool SingleInstance::take_over_if_stale() {
-    qint64 pid = 0;
-    QString host, program;
-    if (!lock_.getLockInfo(&pid, &host, &program) || !same_computer(host)) return false;
+    const std::optional<QString> host = lock_host(lock_);
+    if (!host || !same_computer(*host)) return false;
     // A running copy keeps its lock file open and locked, so removing it fails for as long as it
     // runs, whatever became of the process number written in it (gone to another program, to
     // another copy of this one, or to this very process).
@@ -100,9 +108,8 @@ bool SingleInstance::take_over_if_stale() {
 }
 
 bool SingleInstance::start_anyway(Dialogs& dialogs) {
-    qint64 pid = 0;
-    QString host, program;
-    if (!lock_.getLockInfo(&pid, &host, &program) || same_computer(host)) {
+    const std::optional<QString> host = lock_host(lock_);
+    if (!host || same_computer(*host)) {
         // It runs on this computer but does not answer (busy, or hung).
         dialogs.info("Varnelle is already running.");
         return false;
@@ -110,13 +117,13 @@ bool SingleInstance::start_anyway(Dialogs& dialogs) {
     // Written on another computer that shares this folder (a roaming or network profile): whether
     // that copy still runs cannot be told from here, so the learner decides.
     const QString age = age_text(QFileInfo(lock_.fileName()).lastModified().secsTo(QDateTime::currentDateTime()));
-    const QString question = "Varnelle seems to be running on the computer " + host + " (since " + age +
+    const QString question = "Varnelle seems to be running on the computer " + *host + " (since " + age +
                              " ago), which shares your progress folder, but it does not answer.\n"
                              "Start it here anyway? Do this only if it is not running there: two copies would "
                              "overwrite each other's answers.";
     if (!dialogs.ask_yes_no(question, Answer::No)) return false;  // two copies would overwrite each other
     if (lock_.removeStaleLockFile() && lock_.tryLock(0)) return true;
-    dialogs.info("Varnelle is still running on the computer " + host + ". Close it there, then start it here again.");
+    dialogs.info("Varnelle is still running on the computer " + *host + ". Close it there, then start it here again.");
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "ui/button.hpp"
 #include "ui/flow.hpp"
 #include "ui/fonts.hpp"
+#include "ui/layout.hpp"
 #include "ui/palette.hpp"
 #include "ui/panel.hpp"
 
@@ -50,8 +51,7 @@ void App::smaller_text() {
 
 void App::add_text_size_controls(Flow* head) {
     auto* sizes = new Panel(head, NAVY);
-    QHBoxLayout* sizes_row = new QHBoxLayout(sizes);
-    sizes_row->setContentsMargins(0, 10, 12, 10);
+    QHBoxLayout* sizes_row = row(sizes, QMargins(0, 10, 12, 10));
     sizes_row->setSpacing(6);
     const auto size_button = [&](const QString& caption, const QString& name, void (App::*step)()) {
         FlatButton* b = nav_look_button(sizes, caption, [this, step] { (this->*step)(); });
