@@ -124,14 +124,11 @@ Panel* weak_card(App& app, QWidget* parent, const TopicStats& weak, FlatButton**
 }  // namespace
 
 void App::show_results() {
-    clear();
-    screen_ = &App::show_results;
-    std_nav();
+    QWidget* screen = begin_screen(&App::show_results);
     const std::vector<QuizItem>& scored = quiz->scored;
     const int total = static_cast<int>(scored.size());
     const int right = static_cast<int>(std::count_if(scored.begin(), scored.end(), [](const auto& i) { return i.right(); }));
 
-    QWidget* screen = new_screen();
     QVBoxLayout* col = reading_column(screen);
     QWidget* content = col->parentWidget();
     place(col, verdict_card(content, *bank, *quiz, right, total));

@@ -83,10 +83,8 @@ ExamCard exam_card(QWidget* parent, const Bank& bank, const Done& done, bool las
 }  // namespace
 
 void App::show_select() {
-    clear();
-    screen_ = &App::show_select;
+    QWidget* screen = begin_screen(&App::show_select, false);
     title_lbl->setText(APP_NAME);
-    QWidget* screen = new_screen();
 
     auto* block = new QWidget(screen);
     QVBoxLayout* col = column(block);
