@@ -138,6 +138,9 @@ protected:
 
 private:
     Bank load_bank(const std::string& key) const;
+    // How every screen begins: the old one cleared (its focus noted as its own), shown recorded as
+    // the screen on view, the standard navigation when nav, and the new screen to build in.
+    QWidget* begin_screen(void (App::*shown)(), bool nav = true);
     // A new screen in body, built while hidden and shown whole by show_screen, which gives the
     // keyboard focus to first (the first thing to act on), or, when the same screen is drawn
     // again, back to the control that had it.

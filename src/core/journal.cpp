@@ -231,7 +231,7 @@ SavedQuiz read_quiz(const Json& doc, const Bank& bank) {
             require(!submitted, "a submitted item in a quiz without feedback");
     }
 
-    const int minutes = quiz.mode == MODE_MOCK ? mock_minutes(bank.meta, static_cast<int>(quiz.items.size())) : 0;
+    const int minutes = quiz_minutes(quiz, bank.meta);
     if (const Json* left = optional_member(doc, "time_left")) {
         require(left->is_number() && std::isfinite(left->get<double>()), "'time_left' is not a number of seconds");
         require(minutes > 0, "a time limit on a quiz that has none");

@@ -184,6 +184,10 @@ int mock_minutes(const ExamMeta& meta, int count) {
     return static_cast<int>(round_half_even(meta.minutes * count / meta.exam_questions));
 }
 
+int quiz_minutes(const Quiz& quiz, const ExamMeta& meta) {
+    return quiz.mode == MODE_MOCK ? mock_minutes(meta, static_cast<int>(quiz.items.size())) : 0;
+}
+
 long long seconds_left(const Quiz& quiz, double now) {
     if (!quiz.deadline) return 0;
     // Clamped before the conversion: a day is more than any quiz's limit.

@@ -127,6 +127,8 @@ bool finish(Quiz& quiz, Progress& progress, const BeforeSave& before_save = {});
 // The minutes of a timed mock exam of count questions: the real exam's minutes scaled to its
 // length, rounded half to even.
 int mock_minutes(const ExamMeta& meta, int count);
+// The time limit of the quiz in minutes: a mock exam's for its length, 0 (none) for every other.
+int quiz_minutes(const Quiz& quiz, const ExamMeta& meta);
 
 // by_domain of the scored items, first-occurrence order.
 ByDomain by_domain(const std::vector<QuizItem>& scored);

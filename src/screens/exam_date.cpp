@@ -63,19 +63,15 @@ void App::show_exam_date() {
     calendar->setSelectedDate(current ? date_of(*current) : date_of(today(clock)));
     place(col, calendar);
 
-    const auto chosen = [this, dialog, calendar] {
-        set_exam_date(day_of(calendar->selectedDate()));
+    const auto settle = [this, dialog](std::optional<Day> day) {
+        set_exam_date(day);
         dialog->close();
         show_home();
     };
+    const auto chosen = [settle, calendar] { settle(day_of(calendar->selectedDate())); };
     auto* buttons = new Flow(dialog, BG, 8, 8);
     buttons->add(button(buttons, "Set exam date", chosen));
-    if (current)
-        buttons->add(button(buttons, "Clear exam date", [this, dialog] {
-            set_exam_date(std::nullopt);
-            dialog->close();
-            show_home();
-        }, false));
+    if (current) buttons->add(button(buttons, "Clear exam date", [settle] { settle(std::nullopt); }, false));
     buttons->add(button(buttons, "Cancel", [dialog] { dialog->close(); }, false), true);
     place(col, buttons, {.above = 12});
     connect(calendar, &QCalendarWidget::activated, dialog, chosen);  // Enter or a double click on a day

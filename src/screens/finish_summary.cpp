@@ -17,14 +17,11 @@
 namespace varnelle {
 
 void App::show_finish_summary() {
-    clear();
-    screen_ = &App::show_finish_summary;
-    std_nav();
+    QWidget* screen = begin_screen(&App::show_finish_summary);
     overview_open_ = false;
     quiz->walk.clear();  // the summary is where every walk starts and ends
     const Quiz& qz = *quiz;
 
-    QWidget* screen = new_screen();
     QVBoxLayout* col = reading_column(screen);
     QWidget* content = col->parentWidget();
     Panel* summary = card(content, 22, 18);

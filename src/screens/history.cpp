@@ -17,13 +17,13 @@ std::string text_of(const Json& record, const char* key) {
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
+}  // namespace
+
 long long number_of(const Json& record, const char* key) {
     // Only whole numbers count: a count such as 1e300 in a damaged file cannot be converted.
     if (!record.is_object() || !record.contains(key) || !record[key].is_number_integer()) return 0;
     return record[key].get<long long>();
 }
-
-}  // namespace
 
 std::vector<ShownSession> shown_sessions(const Json& sessions, const SessionArchive* archive) {
     std::vector<ShownSession> shown;

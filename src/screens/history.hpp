@@ -22,6 +22,9 @@ struct ShownSession {
     const ArchiveEntry* kept = nullptr;   // its details in the archive, or null
 };
 
+// A count in a session record ("correct", "total"): 0 where it is missing or not a whole number.
+long long number_of(const Json& record, const char* key);
+
 // The last 30 sessions, oldest first, each with its archived details where they are kept.
 std::vector<ShownSession> shown_sessions(const Json& sessions, const SessionArchive* archive);
 

@@ -151,9 +151,7 @@ void App::open_exam(const std::string& key) {
 }
 
 void App::show_home() {
-    clear();
-    screen_ = &App::show_home;
-    std_nav();
+    QWidget* screen = begin_screen(&App::show_home);
     const ExamMeta& meta = bank->meta;
     title_lbl->setText(exam_title());
 
@@ -166,7 +164,6 @@ void App::show_home() {
     const int minutes = mock_minutes(meta, msize);
     const QuestionList missed = missed_questions(*bank, *progress);
 
-    QWidget* screen = new_screen();
     auto* scroll = new ScrollFrame(screen);
     column(screen)->addWidget(scroll);
     auto* content = new QWidget;

@@ -18,13 +18,10 @@
 namespace varnelle {
 
 void App::show_mock_intro() {
-    clear();
-    screen_ = &App::show_mock_intro;
-    std_nav();
+    QWidget* screen = begin_screen(&App::show_mock_intro);
     const int count = static_cast<int>(pending_mock_.size());
     const int minutes = pending_minutes_;
 
-    QWidget* screen = new_screen();
     QVBoxLayout* col = reading_column(screen);
     QWidget* content = col->parentWidget();
     Panel* intro = card(content, 22, 18);

@@ -93,11 +93,8 @@ RowList* history_list(App& app, QWidget* parent, const std::vector<ShownSession>
 }  // namespace
 
 void App::show_progress() {
-    clear();
-    screen_ = &App::show_progress;
-    std_nav();
+    QWidget* screen = begin_screen(&App::show_progress);
     const QString short_name = qs(bank->meta.short_name);
-    QWidget* screen = new_screen();
     QVBoxLayout* col = column(screen, QMargins(28, 16, 28, 16));
     place(col, label(screen, short_name + " progress by topic", NAVY, ui_font(15, Weight::Bold)), {}, Qt::AlignLeft);
     place(col,

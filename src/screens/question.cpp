@@ -79,16 +79,13 @@ OverviewGrid* App::overview_panel(QWidget* parent, const Quiz& qz) {
 }
 
 void App::show_question() {
-    clear();
-    screen_ = &App::show_question;
-    std_nav();
+    QWidget* screen = begin_screen(&App::show_question);
     const Quiz& qz = *quiz;
     const QuizItem& item = qz.current();
     const Question& q = *item.q;
     const int count = static_cast<int>(qz.items.size());
     const bool result_shown = qz.showing_result();
 
-    QWidget* screen = new_screen();
     // On a wide window the question keeps a readable line length, in a column in the middle.
     QWidget* middle = centred_column(screen, reading_width() + 2 * (28 + 23));
     QVBoxLayout* col = column(middle);

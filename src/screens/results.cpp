@@ -68,16 +68,13 @@ Panel* verdict_card(QWidget* parent, const Bank& bank, const Quiz& quiz, int rig
     const auto [result, col] = score_card(parent, qs(quiz.mode) + " results", right, total);
     place(col, new WrapLabel(result, qs(verdict_text(bank, session_outcome(bank, quiz.scored))), MUTED, ui_font(10)));
     if (!quiz.feedback) {
-        const int minutes = quiz.mode == MODE_MOCK ? mock_minutes(bank.meta, total) : 0;
+        const int minutes = quiz_minutes(quiz, bank.meta);
         const std::optional<double> limit = minutes > 0 ? std::optional<double>(minutes * 60.0) : std::nullopt;
         const QString used = qs(time_used_text(quiz.time_taken.value_or(0), limit, quiz.scored.size()));
         place(col, new WrapLabel(result, used, TEXT, ui_font(10)), {.above = 8});
-        int blank = 0, marked = 0;
-        for (const QuizItem& item : quiz.scored) {
-            blank += !item.picked;
-            marked += item.marked;
-        }
-        place(col, new WrapLabel(result, QString::number(blank) + " left unanswered, " + QString::number(marked) + " marked",
+        // Without feedback every item is scored, and none changes once the quiz is finished.
+        place(col, new WrapLabel(result, QString::number(quiz.blank()) + " left unanswered, " +
+                                             QString::number(quiz.marked()) + " marked",
                                  TEXT, ui_font(10)));
     }
     return result;
@@ -124,14 +121,11 @@ Panel* weak_card(App& app, QWidget* parent, const TopicStats& weak, FlatButton**
 }  // namespace
 
 void App::show_results() {
-    clear();
-    screen_ = &App::show_results;
-    std_nav();
+    QWidget* screen = begin_screen(&App::show_results);
     const std::vector<QuizItem>& scored = quiz->scored;
     const int total = static_cast<int>(scored.size());
     const int right = static_cast<int>(std::count_if(scored.begin(), scored.end(), [](const auto& i) { return i.right(); }));
 
-    QWidget* screen = new_screen();
     QVBoxLayout* col = reading_column(screen);
     QWidget* content = col->parentWidget();
     place(col, verdict_card(content, *bank, *quiz, right, total));

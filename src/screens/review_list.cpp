@@ -57,45 +57,32 @@ Stack* review_card(QWidget* parent, const Bank& bank, const ReviewEntry& entry) 
     return result;
 }
 
+// What each filter is called on its toggle, the heading of its review, and what an empty one
+// says (nothing for All, which is empty only without questions); in the order of ReviewFilter.
+struct FilterTexts {
+    const char* name;
+    const char* heading;
+    const char* empty;
+};
+constexpr FilterTexts FILTER_TEXTS[] = {
+    {"All", "Review: every question", nullptr},
+    {"Missed", "Review: questions you missed", "You got every question right."},
+    {"Marked", "Review: questions marked for review", "No question was marked for review."},
+    {"Unanswered", "Review: questions left unanswered", "Every question was answered."},
+};
+
+const FilterTexts& texts_of(ReviewFilter filter) { return FILTER_TEXTS[static_cast<int>(filter)]; }
+
 QString filter_caption(ReviewFilter filter, int count) {
-    static const char* names[] = {"All", "Missed", "Marked", "Unanswered"};
-    return QString(names[static_cast<int>(filter)]) + " (" + QString::number(count) + ")";
-}
-
-QString heading(ReviewFilter filter) {
-    switch (filter) {
-        case ReviewFilter::All:
-            return "Review: every question";
-        case ReviewFilter::Missed:
-            return "Review: questions you missed";
-        case ReviewFilter::Marked:
-            return "Review: questions marked for review";
-        case ReviewFilter::Unanswered:
-            return "Review: questions left unanswered";
-    }
-    return {};
-}
-
-QString empty_text(ReviewFilter filter) {
-    switch (filter) {
-        case ReviewFilter::Missed:
-            return "You got every question right.";
-        case ReviewFilter::Marked:
-            return "No question was marked for review.";
-        case ReviewFilter::Unanswered:
-            return "Every question was answered.";
-        case ReviewFilter::All:
-            break;
-    }
-    return {};
+    return QString(texts_of(filter).name) + " (" + QString::number(count) + ")";
 }
 
 }  // namespace
 
 ReviewList::ReviewList(QWidget* parent, const Bank& bank, std::vector<ReviewEntry> entries, bool filters)
-    : QWidget(parent), bank_(bank), entries_(std::move(entries)), filters_(filters) {
+    : QWidget(parent), bank_(bank), entries_(std::move(entries)) {
     col_ = column(this);
-    if (filters_) {
+    if (filters) {
         auto* row = new Flow(this, BG, 8, 6);
         for (const ReviewFilter f : {ReviewFilter::All, ReviewFilter::Missed, ReviewFilter::Marked, ReviewFilter::Unanswered}) {
             const int count = static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
@@ -129,11 +116,10 @@ void ReviewList::rebuild() {
     cards_col_ = column(cards_);
     more_ = nullptr;
     shown_ = 0;
-    place(cards_col_, elided_label(cards_, heading(filter_) + " (" + QString::number(held_.size()) + ")", NAVY,
-                                   ui_font(13, Weight::Bold)),
-          {}, Qt::AlignLeft);
-    if (held_.empty())
-        place(cards_col_, label(cards_, empty_text(filter_), GOOD_FG, ui_font(10)), {.above = 4}, Qt::AlignLeft);
+    const FilterTexts& texts = texts_of(filter_);
+    const QString heading = QString(texts.heading) + " (" + QString::number(held_.size()) + ")";
+    place(cards_col_, elided_label(cards_, heading, NAVY, ui_font(13, Weight::Bold)), {}, Qt::AlignLeft);
+    if (held_.empty()) place(cards_col_, label(cards_, texts.empty, GOOD_FG, ui_font(10)), {.above = 4}, Qt::AlignLeft);
     col_->addWidget(cards_);
     show_more();
 }
@@ -159,7 +145,7 @@ void ReviewList::show_more() {
 ReviewList* review_of(QWidget* parent, const Bank& bank, const std::vector<QuizItem>& items, bool filters) {
     std::vector<ReviewEntry> entries;
     entries.reserve(items.size());
-    for (const QuizItem& item : items) entries.push_back({item.q, item.order, item.picked, item.marked});
+    for (const QuizItem& item : items) entries.push_back({item.q, item.picked, item.marked});
     return new ReviewList(parent, bank, std::move(entries), filters);
 }
 

@@ -16,7 +16,6 @@ class FlatButton;
 // One question of a review, as the learner saw and answered it.
 struct ReviewEntry {
     const Question* q = nullptr;
-    std::vector<int> order;  // the choices in the order they were shown
     std::optional<int> picked;
     bool marked = false;
 };
@@ -34,19 +33,15 @@ class ReviewList : public QWidget {
 public:
     ReviewList(QWidget* parent, const Bank& bank, std::vector<ReviewEntry> entries, bool filters);
 
-    ReviewFilter filter() const { return filter_; }
-    void show_filter(ReviewFilter filter);
-    // The cards shown, and those the filter holds.
-    int shown() const { return shown_; }
-    int held() const { return static_cast<int>(held_.size()); }
-
 private:
+    void show_filter(ReviewFilter filter);
+    // The cards that the filter holds.
+    int held() const { return static_cast<int>(held_.size()); }
     void show_more();
     void rebuild();
 
     const Bank& bank_;
     std::vector<ReviewEntry> entries_;
-    bool filters_;
     ReviewFilter filter_ = ReviewFilter::Missed;
     std::vector<const ReviewEntry*> held_;
     int shown_ = 0;

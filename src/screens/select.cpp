@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "core/rounding.hpp"
+#include "screens/history.hpp"
 #include "screens/text.hpp"
 #include "ui/button.hpp"
 #include "ui/flow.hpp"
@@ -35,14 +36,11 @@ Done done_in(const std::string& key, const Bank& bank, Clock& clock) {
         const Json& sessions = progress.data["sessions"];
         if (sessions.is_array() && !sessions.empty()) {
             const Json& last = sessions.back();
-            const auto number = [&](const char* name) {
-                return last.is_object() && last.contains(name) && last[name].is_number_integer() ? last[name].get<long long>()
-                                                                                                  : 0;
-            };
-            if (number("total") > 0) {
+            const long long total = number_of(last, "total");
+            if (total > 0) {
                 const QString mode = last.contains("mode") && last["mode"].is_string() ? qs(last["mode"].get<std::string>())
                                                                                        : QString();
-                done.last_score = "Last score: " + QString::number(percent(number("correct"), number("total"))) + "%" +
+                done.last_score = "Last score: " + QString::number(percent(number_of(last, "correct"), total)) + "%" +
                                   (mode.isEmpty() ? QString() : " (" + mode + ")");
             }
         }
@@ -83,10 +81,8 @@ ExamCard exam_card(QWidget* parent, const Bank& bank, const Done& done, bool las
 }  // namespace
 
 void App::show_select() {
-    clear();
-    screen_ = &App::show_select;
+    QWidget* screen = begin_screen(&App::show_select, false);
     title_lbl->setText(APP_NAME);
-    QWidget* screen = new_screen();
 
     auto* block = new QWidget(screen);
     QVBoxLayout* col = column(block);

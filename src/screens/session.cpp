@@ -33,10 +33,7 @@ Panel* session_card(App& app, QWidget* parent, const ArchivedSession& s, const R
 }  // namespace
 
 void App::show_session() {
-    clear();
-    screen_ = &App::show_session;
-    std_nav();
-    QWidget* screen = new_screen();
+    QWidget* screen = begin_screen(&App::show_session);
     QVBoxLayout* col = reading_column(screen);
     QWidget* content = col->parentWidget();
     FlatButton* back = nullptr;
