@@ -237,7 +237,7 @@ bool App::offer_resume(SavedQuiz saved) {
     }
     const int dropped = saved.picks_dropped;
     quiz = resume(std::move(saved), clock);
-    show_question();
+    show_new_quiz();
     if (dropped > 0)
         dialogs.info(dropped == 1 ? QString("1 answer of your unfinished quiz was left out, because its question has changed since.")
                                   : QString("%1 answers of your unfinished quiz were left out, because their questions have changed since.")

@@ -243,6 +243,33 @@ TEST(TimeWarnings, ShowInTheStatusLineWithoutStoppingTheLearner) {
     EXPECT_TRUE(app.notice_lbl->text().isEmpty());
 }
 
+// A quiz brought back from its journal starts clean: the overview left open and the time
+// warnings of an earlier mock in this window do not carry over to it.
+TEST(TimeWarnings, AQuizResumedFromItsJournalGivesNoWarningOfAnEarlierMock) {
+    Window w;
+    w.open("CABT");
+    App& app = *w.app;
+    start_mock(app);
+    w.clock.advance(static_cast<double>(seconds_left(*app.quiz, w.clock.monotonic()) - 1000));  // 16:40 left
+    app.tick();
+    click(app.nav, "Switch Exam");  // kept for later: its journal stays
+
+    w.open("CBET");
+    start_mock(app);
+    app.tick();  // about an hour left
+    key(app, Qt::Key_O);
+    w.dialogs.choices = {1};  // leave it, discarded
+    w.dialogs.answers = {true};  // and resume the CABT mock
+    click(app.nav, "Switch Exam");
+    w.open("CABT");
+    ASSERT_TRUE(app.quiz.has_value());
+    EXPECT_EQ(overview(app), nullptr);
+    w.clock.advance(1);
+    app.tick();
+    ASSERT_NE(app.notice_lbl, nullptr);
+    EXPECT_TRUE(app.notice_lbl->text().isEmpty()) << app.notice_lbl->text().toStdString();
+}
+
 TEST(ExamResults, GiveTheTimeUsedAndFilterTheReview) {
     Window w;
     w.open();
