@@ -15,8 +15,15 @@ void create_missing_folder(const std::filesystem::path& path) {
     if (ec) throw std::runtime_error("could not create the folder " + path_text(folder) + ": " + ec.message());
 }
 
-void write_file_durably(const std::filesystem::path& path, std::string_view bytes, FileOps& ops) {
-    ops.open_truncate(path);
+void flush_folder_of(const std::filesystem::path& path, FileOps& ops) {
+    const std::filesystem::path folder = path.parent_path();
+    ops.flush_folder(folder.empty() ? std::filesystem::path(".") : folder);
+}
+
+namespace {
+
+// Writes bytes to the file just opened, flushes it to disk and closes it.
+void write_open_file_durably(std::string_view bytes, FileOps& ops) {
     try {
         ops.write(bytes);
         // On disk before anything points at it (a rename, a finished copy), so a crash leaves the
@@ -33,12 +40,23 @@ void write_file_durably(const std::filesystem::path& path, std::string_view byte
     ops.close();
 }
 
+}  // namespace
+
+void write_file_durably(const std::filesystem::path& path, std::string_view bytes, FileOps& ops) {
+    ops.open_truncate(path);
+    write_open_file_durably(bytes, ops);
+}
+
+void append_file_durably(const std::filesystem::path& path, std::string_view bytes, FileOps& ops) {
+    ops.open_append(path);
+    write_open_file_durably(bytes, ops);
+}
+
 void replace_file_atomically(const std::filesystem::path& target, const std::filesystem::path& tmp,
                              std::string_view bytes, FileOps& ops) {
     write_file_durably(tmp, bytes, ops);
     ops.rename_over(tmp, target);
-    const std::filesystem::path folder = target.parent_path();
-    ops.flush_folder(folder.empty() ? std::filesystem::path(".") : folder);
+    flush_folder_of(target, ops);
 }
 
 void save_json_document(const std::filesystem::path& path, const Json& doc, FileOps& ops) {

@@ -29,6 +29,9 @@ FileOps& real_file_ops();
 // Creates or truncates path, writes bytes to it, flushes it to disk and closes it.
 void write_file_durably(const std::filesystem::path& path, std::string_view bytes, FileOps& ops);
 
+// Creates path or goes on at its end, writes bytes, flushes it to disk and closes it.
+void append_file_durably(const std::filesystem::path& path, std::string_view bytes, FileOps& ops);
+
 // Writes bytes to tmp, flushes it to disk, closes it, renames it over target in one
 // atomic step, then flushes the folder. On failure the target is untouched.
 void replace_file_atomically(const std::filesystem::path& target, const std::filesystem::path& tmp,
@@ -37,6 +40,10 @@ void replace_file_atomically(const std::filesystem::path& target, const std::fil
 // Creates the folder of path when it is missing (removed while the program ran). Throws
 // std::runtime_error with a one-line reason.
 void create_missing_folder(const std::filesystem::path& path);
+
+// Flushes the folder of path (the current folder when path has none), so that a name just
+// created, renamed or removed there is on disk too.
+void flush_folder_of(const std::filesystem::path& path, FileOps& ops);
 
 // Replaces path with doc in the progress layout, through path.tmp, creating the folder when it
 // is missing (removed while the program ran). Throws std::runtime_error with a one-line reason.

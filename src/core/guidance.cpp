@@ -34,17 +34,13 @@ SessionOutcome session_outcome(const Bank& bank, const std::vector<QuizItem>& sc
     SessionOutcome outcome;
     double total_weight = 0;
     for (const Domain& domain : bank.domains) total_weight += domain.weight;
+    const ByDomain counts = by_domain(scored);
     double worst = 0;
     int areas = 0;
     for (const Domain& domain : bank.domains) {
-        int total = 0;
-        int right = 0;
-        for (const QuizItem& item : scored) {
-            if (item.q->domain != domain.id) continue;
-            ++total;
-            right += item.right() ? 1 : 0;
-        }
-        if (total == 0) continue;
+        const auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& e) { return e.first == domain.id; });
+        if (it == counts.end()) continue;
+        const auto [total, right] = it->second;
         ++areas;
         outcome.total += total;
         outcome.right += right;

@@ -1,14 +1,13 @@
 #include "core/journal.hpp"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cmath>
-#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "core/atomic_file.hpp"
+#include "core/fnv1a.hpp"
 #include "core/json_file.hpp"
 #include "core/kept_copy.hpp"
 #include "core/patient_read.hpp"
@@ -24,24 +23,13 @@ namespace {
 // and the sessions before the scoring. A journal without a version is one of the first kind.
 constexpr int JOURNAL_VERSION = 2;
 
-std::string hash_text(std::string_view text) {
-    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016" PRIx64, h);
-    return out;
-}
-
 // Changes when the question's text, choices or key change (a program update between a crash and
 // the resume), so that a pick kept by its index cannot silently come to mean another choice.
 std::string fingerprint(const Question& q) {
     std::string all = q.q;
     for (const std::string& choice : q.choices) all += '\0' + choice;
     all += '\0' + std::to_string(q.answer);
-    return hash_text(all);
+    return fnv1a_hex(all);
 }
 
 // The quiz at the monotonic time now; a timed quiz keeps the time left rather than its deadline,
@@ -65,7 +53,7 @@ Json quiz_document(const Quiz& quiz, double now) {
         entry["order"] = item.order;
         if (item.picked) {
             entry["picked"] = *item.picked;
-            entry["picked_choice"] = hash_text(item.q->choices[static_cast<std::size_t>(*item.picked)]);
+            entry["picked_choice"] = fnv1a_hex(item.q->choices[static_cast<std::size_t>(*item.picked)]);
         }
         entry["submitted"] = item.submitted;
         if (item.submitted && item.record_before) entry["record_before"] = *item.record_before;
@@ -158,7 +146,7 @@ ItemRead read_item(const Json& entry, const std::unordered_map<std::string, cons
             // The same choice where it stands now, found by its text; a choice that is gone is dropped.
             const Json* meant = optional_member(entry, "picked_choice");
             for (std::size_t c = 0; meant && meant->is_string() && c < choices; ++c)
-                if (hash_text(item.q->choices[c]) == *meant) item.picked = static_cast<int>(c);
+                if (fnv1a_hex(item.q->choices[c]) == *meant) item.picked = static_cast<int>(c);
             result.pick_dropped = !item.picked;
         }
     }
@@ -283,8 +271,7 @@ void Journal::remove() {
     ops_->remove(path);
     // An unlink that is not flushed may come undone in a power cut, and a scored quiz's journal
     // would then be offered again.
-    const fs::path folder = path.parent_path();
-    ops_->flush_folder(folder.empty() ? fs::path(".") : folder);
+    flush_folder_of(path, *ops_);
 }
 
 fs::path Journal::keep_aside() {

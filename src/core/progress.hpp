@@ -27,6 +27,10 @@ struct QuestionProgress {
     std::optional<double> last;
 };
 
+// The records of a bank's questions, in their order (Progress::records_of), for the views of one
+// screen to share rather than each read them again.
+using QuestionRecords = std::vector<std::optional<QuestionProgress>>;
+
 // content-area id -> [scored, right], in first-occurrence order
 using ByDomain = std::vector<std::pair<std::string, std::pair<int, int>>>;
 
@@ -54,8 +58,8 @@ public:
     // The record of a question, or nothing when it has none or one of the wrong shape.
     std::optional<QuestionProgress> q(const std::string& id) const;
     // q of each question, in their order; one pass over the records for all of them.
-    std::vector<std::optional<QuestionProgress>> records_of(const std::vector<Question>& questions) const;
-    std::vector<std::optional<QuestionProgress>> records_of(const std::vector<const Question*>& questions) const;
+    QuestionRecords records_of(const std::vector<Question>& questions) const;
+    QuestionRecords records_of(const std::vector<const Question*>& questions) const;
     // The question's record as it stands in the document (any shape), or null when it has none.
     Json raw_record(const std::string& id) const;
     // The number of session records, 0 when the document has none in the right shape.
@@ -74,6 +78,8 @@ public:
     std::optional<std::filesystem::path> take_kept_aside() { return std::exchange(kept_aside_, std::nullopt); }
 
     TopicStats topic_stats(const Bank& bank) const;
+    // The same from records_of(bank.questions).
+    static TopicStats topic_stats(const Bank& bank, const QuestionRecords& records);
     DomainStats domain_stats(const Bank& bank, const TopicStats* topics = nullptr) const;
 
     // The empty document: {"questions": {}, "sessions": []}.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/count_text.hpp"
 #include "core/quiz_time.hpp"
 #include "core/rounding.hpp"
 
@@ -114,12 +115,6 @@ bool begin_walk(Quiz& quiz, Walk which) {
     quiz.i = quiz.walk.front();
     return true;
 }
-
-namespace {
-
-std::string count_of(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
-}  // namespace
 
 std::string leave_question(const Quiz& quiz) {
     const std::string head = "Leave this " + quiz.mode + "? ";

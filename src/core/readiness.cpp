@@ -40,7 +40,7 @@ struct Evidence {
     int right = 0;
 };
 
-Evidence gather(const Bank& bank, const Progress& progress) {
+Evidence gather(const Bank& bank, const QuestionRecords& records) {
     Evidence e;
     std::map<std::string, std::size_t> area_of;
     double total_weight = 0;
@@ -58,7 +58,6 @@ Evidence gather(const Bank& bank, const Progress& progress) {
         topic_of.emplace(std::pair<std::string_view, std::string_view>(key.first, key.second), e.topics.size());
         e.topics.push_back({area_of.at(key.first)});
     }
-    const auto records = progress.records_of(bank.questions);
     for (std::size_t n = 0; n < bank.questions.size(); ++n) {
         const Question& q = bank.questions[n];
         Topic& topic = e.topics[topic_of.at({q.domain, q.topic})];
@@ -152,7 +151,11 @@ Posterior solve(const Evidence& e, double answer_variance) {
 }  // namespace
 
 Readiness estimate_readiness(const Bank& bank, const Progress& progress) {
-    const Evidence e = gather(bank, progress);
+    return estimate_readiness(bank, progress.records_of(bank.questions));
+}
+
+Readiness estimate_readiness(const Bank& bank, const QuestionRecords& records) {
+    const Evidence e = gather(bank, records);
     // One answer's variance around its topic's chance: the overall rate's r(1 - r), less the spread
     // of the chances themselves, which the model counts apart. Near the ends of the scale a rate
     // says too little of its own spread (60 right of 60 is not certainty), so it is taken no

@@ -55,5 +55,7 @@ struct Readiness {
 // topic's estimated chance (unknown, not right). The range adds what is not known about the
 // learner to the chance of the real exam's draw of exam_questions questions.
 Readiness estimate_readiness(const Bank& bank, const Progress& progress);
+// The same from progress.records_of(bank.questions).
+Readiness estimate_readiness(const Bank& bank, const QuestionRecords& records);
 
 }  // namespace varnelle

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/atomic_file.hpp"
+#include "core/fnv1a.hpp"
 #include "core/kept_copy.hpp"
 #include "core/patient_read.hpp"
 #include "core/platform.hpp"
@@ -258,21 +259,8 @@ bool SessionArchive::append(const ArchivedSession& session) {
         replace_file_atomically(path, tmp, read_archive(path).substr(0, valid_end_), *ops_);
         torn_ = false;
     }
-    ops_->open_append(path);
-    try {
-        ops_->write(line);
-        ops_->flush_to_disk();
-    } catch (...) {
-        try {
-            ops_->close();
-        } catch (...) {
-            // the write's error is the one to report
-        }
-        throw;
-    }
-    ops_->close();
-    const fs::path folder = path.parent_path();
-    ops_->flush_folder(folder.empty() ? fs::path(".") : folder);  // a new file's name is on disk too
+    append_file_durably(path, line, *ops_);
+    flush_folder_of(path, *ops_);  // a new file's name is on disk too
 
     ArchivedSession header = session;
     header.items.clear();
@@ -291,8 +279,7 @@ std::optional<fs::path> SessionArchive::reset() {
     } else {
         ops_->remove(path);
     }
-    const fs::path folder = path.parent_path();
-    ops_->flush_folder(folder.empty() ? fs::path(".") : folder);
+    flush_folder_of(path, *ops_);
     entries_.clear();
     valid_end_ = 0;
     torn_ = false;
@@ -301,22 +288,10 @@ std::optional<fs::path> SessionArchive::reset() {
 }
 
 std::string question_check(const Question& q) {
-    // FNV-1a over the choices, each with its length, and the key: the same on every platform.
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto add = [&](std::string_view bytes) {
-        for (const char c : bytes) {
-            hash ^= static_cast<unsigned char>(c);
-            hash *= 1099511628211ull;
-        }
-    };
-    for (const std::string& choice : q.choices) {
-        add(std::to_string(choice.size()) + ":");
-        add(choice);
-    }
-    add("answer:" + std::to_string(q.answer));
-    std::string text(16, '0');
-    for (std::size_t n = text.size(); n-- > 0; hash >>= 4) text[n] = "0123456789abcdef"[hash & 0xFu];
-    return text;
+    // The choices, each with its length, and the key.
+    std::string all;
+    for (const std::string& choice : q.choices) all += std::to_string(choice.size()) + ":" + choice;
+    return fnv1a_hex(all + "answer:" + std::to_string(q.answer));
 }
 
 namespace {

@@ -22,14 +22,15 @@ void finish_stat(TopicStat& stat) {
     stat.status = r < 0.6 ? WEAK : (r < 0.8 ? DEVELOPING : STRONG);
 }
 
-TopicStats Progress::topic_stats(const Bank& bank) const {
+TopicStats Progress::topic_stats(const Bank& bank) const { return topic_stats(bank, records_of(bank.questions)); }
+
+TopicStats Progress::topic_stats(const Bank& bank, const QuestionRecords& records) {
     TopicStats stats;
     std::map<TopicKey, std::size_t> index;
     for (auto& key : bank.topics()) {
         index.emplace(key, stats.size());
         stats.emplace_back(key, TopicStat{});
     }
-    const auto records = records_of(bank.questions);
     for (std::size_t i = 0; i < bank.questions.size(); ++i) {
         const Question& question = bank.questions[i];
         const auto& record = records[i];

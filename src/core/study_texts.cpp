@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/count_text.hpp"
 #include "core/quiz_time.hpp"
 #include "core/rounding.hpp"
 #include "core/stats.hpp"
@@ -11,9 +12,6 @@
 namespace varnelle {
 
 namespace {
-
-// "1 answer", "12 answers"
-std::string count_of(long long n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 // "A", "A and B", "A, B and C"
 std::string listed(const std::vector<std::string>& parts) {
@@ -106,14 +104,11 @@ std::string past_session_text(const ArchivedSession& s) {
 
 std::string left_out_text(std::size_t missing, std::size_t changed) {
     if (missing + changed == 0) return {};
-    const auto count = [](std::size_t n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
     std::string text;
-    if (missing > 0) text = count(missing, "question is", "questions are") + " no longer in the bank";
+    if (missing > 0) text = count_of(missing, "question is", "questions are") + " no longer in the bank";
     if (changed > 0)
-        text += missing > 0 ? " and " + count(changed, "has", "have") + " changed since"
-                            : count(changed, "question has", "questions have") + " changed since";
+        text += missing > 0 ? " and " + count_of(changed, "has", "have") + " changed since"
+                            : count_of(changed, "question has", "questions have") + " changed since";
     return text + (missing + changed == 1 ? ", so it is not shown." : ", so they are not shown.");
 }
 

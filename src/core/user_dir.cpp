@@ -69,7 +69,7 @@ void seed_from_former(const fs::path& former, const fs::path& folder) {
     try {
         copy_contents(former, partial, ops);
         fs::rename(partial, folder);
-        ops.flush_folder(folder.parent_path().empty() ? fs::path(".") : folder.parent_path());
+        flush_folder_of(folder, ops);
     } catch (...) {
         std::error_code ignored;
         fs::remove_all(partial, ignored);

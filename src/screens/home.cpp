@@ -155,7 +155,8 @@ void App::show_home() {
     const ExamMeta& meta = bank->meta;
     title_lbl->setText(exam_title());
 
-    const TopicStats topics = progress->topic_stats(*bank);
+    const QuestionRecords records = progress->records_of(bank->questions);  // read once for the views below
+    const TopicStats topics = progress->topic_stats(*bank, records);
     const DomainStats areas = progress->domain_stats(*bank, &topics);
     const bool has_history = std::any_of(areas.begin(), areas.end(), [](const auto& e) { return e.second.attempts > 0; });
     const int bank_size = static_cast<int>(bank->questions.size());
@@ -170,7 +171,7 @@ void App::show_home() {
     QVBoxLayout* col = column(content, QMargins(28, 20, 28, 20));
     scroll->add(content);
 
-    const Readiness readiness = estimate_readiness(*bank, *progress);
+    const Readiness readiness = estimate_readiness(*bank, records);
     place(col, intro_card(content, *bank, next_step(*progress, readiness)));
     FlatButton* resume = nullptr;
     if (kept) {
