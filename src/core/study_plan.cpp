@@ -46,14 +46,13 @@ int days_to_exam(const Day& exam, const Day& today) {
     return static_cast<int>((std::chrono::sys_days{exam} - std::chrono::sys_days{today}).count());
 }
 
-std::optional<DailyGoal> daily_goal(const Bank& bank, const Progress& progress, const Day& exam, const Day& today,
+std::optional<DailyGoal> daily_goal(const QuestionRecords& records, const Day& exam, const Day& today,
                                     double start_of_today) {
     const int days = days_to_exam(exam, today);
     if (days <= 0) return std::nullopt;
     DailyGoal goal;
     goal.days = days;
     int left_this_morning = 0;
-    const auto records = progress.records_of(bank.questions);
     for (const auto& record : records) {
         if (!record || record->history.empty()) {
             ++goal.unseen;

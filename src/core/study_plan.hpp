@@ -41,8 +41,8 @@ struct DailyGoal {
 // again. What is left counts as it stood when the day began, each question answered today taken
 // as it was before its latest answer, so the goal holds through the day while today's count
 // grows (exactly so while no question is answered twice in a day). Nothing when the exam is
-// today or past.
-std::optional<DailyGoal> daily_goal(const Bank& bank, const Progress& progress, const Day& exam, const Day& today,
+// today or past. records: the bank's questions' records, in the bank's order.
+std::optional<DailyGoal> daily_goal(const QuestionRecords& records, const Day& exam, const Day& today,
                                     double start_of_today);
 
 }  // namespace varnelle

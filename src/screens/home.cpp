@@ -230,7 +230,7 @@ void App::show_home() {
     place(col, grid_panel, {.above = 16, .below = 16});
 
     const StudyDay day{exam_date(), today(clock), start_of_today(clock)};
-    place(col, readiness_card(content, *bank, *progress, readiness, day, [this] { show_exam_date(); }),
+    place(col, readiness_card(content, *bank, records, readiness, day, [this] { show_exam_date(); }),
           {.below = 16});
     place(col, areas_card(content, *bank, areas));
     show_screen(screen, resume ? resume : first);

@@ -21,13 +21,13 @@ namespace {
 
 // The exam date's line: the days to it and today's count against the daily goal, or the offer
 // to set a date; with the button that opens its dialog.
-Flow* exam_date_line(QWidget* parent, const Bank& bank, const Progress& progress, const StudyDay& day,
+Flow* exam_date_line(QWidget* parent, const QuestionRecords& records, const StudyDay& day,
                      std::function<void()> set_date) {
     auto* line = new Flow(parent, CARD, 12, 6);
     if (day.exam) {
         line->add(elided_label(line, qs(exam_countdown_text(days_to_exam(*day.exam, day.today))), NAVY,
                                ui_font(11, Weight::Bold)));
-        if (const auto goal = daily_goal(bank, progress, *day.exam, day.today, day.start))
+        if (const auto goal = daily_goal(records, *day.exam, day.today, day.start))
             line->add(elided_label(line, qs(daily_goal_text(*goal)), TEXT, ui_font(11)));
     } else {
         line->add(elided_label(line, "Set your exam date for a countdown and a daily goal.", MUTED, ui_font(10)));
@@ -43,7 +43,7 @@ QColor cost_colour(const AreaReadiness& area) {
 
 }  // namespace
 
-Panel* readiness_card(QWidget* parent, const Bank& bank, const Progress& progress, const Readiness& readiness,
+Panel* readiness_card(QWidget* parent, const Bank& bank, const QuestionRecords& records, const Readiness& readiness,
                       const StudyDay& day, std::function<void()> set_date) {
     Panel* result = card(parent, 20, 16);
     QVBoxLayout* col = card_column(result);
@@ -52,7 +52,7 @@ Panel* readiness_card(QWidget* parent, const Bank& bank, const Progress& progres
     place(col, new WrapLabel(result, qs(projection_text(bank, readiness)), readiness.projection ? NAVY : MUTED,
                              ui_font(11, Weight::Bold)),
           {.above = 2});
-    place(col, exam_date_line(result, bank, progress, day, std::move(set_date)), {.above = 8, .below = 8});
+    place(col, exam_date_line(result, records, day, std::move(set_date)), {.above = 8, .below = 8});
     MeterRows* rows = card_rows(result, {Qt::AlignLeft});
     for (const AreaReadiness& area : readiness.areas) {
         QLabel* seen = label(rows, qs(area_seen_text(area)), MUTED, ui_font(9));

@@ -26,7 +26,7 @@ struct StudyDay {
 // with its likely range (or the answers it still needs), the exam date with the daily goal and
 // today's count, and per content area what it costs and what it rests on. set_date opens the exam
 // date's dialog.
-Panel* readiness_card(QWidget* parent, const Bank& bank, const Progress& progress, const Readiness& readiness,
+Panel* readiness_card(QWidget* parent, const Bank& bank, const QuestionRecords& records, const Readiness& readiness,
                       const StudyDay& day, std::function<void()> set_date);
 
 }  // namespace varnelle

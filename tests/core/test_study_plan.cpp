@@ -57,7 +57,7 @@ protected:
         bank = std::make_unique<Bank>(test::make_bank(dir.path(), {{"A", 1, questions}}));
     }
     std::optional<DailyGoal> goal(const Day& exam) {
-        return daily_goal(*bank, progress, exam, today(clock), start_of_today(clock));
+        return daily_goal(progress.records_of(bank->questions), exam, today(clock), start_of_today(clock));
     }
     void answer(int from, int to, bool right) {
         for (int n = from; n <= to; ++n) progress.record("Q" + std::to_string(n), right);
