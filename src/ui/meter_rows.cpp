@@ -50,8 +50,6 @@ int MeterRows::name_width_at(int width) const {
     return room >= std::min(least_name_, names) ? std::min(names, room) : 0;
 }
 
-bool MeterRows::side_by_side() const { return name_width_at(width()) > 0; }
-
 int MeterRows::arrange(int width, bool place) const {
     const std::vector<int> widths = column_widths();
     const int name_width = name_width_at(width);

@@ -21,8 +21,6 @@ public:
 
     // Appends a row (made children of this panel): a name that wraps, and one widget per column.
     void add_row(QWidget* name, std::vector<QWidget*> figures);
-    // True while the names stand in a column of their own (for checks).
-    bool side_by_side() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
