@@ -1,6 +1,5 @@
 #include "ui/meter_rows.hpp"
 
-#include <QEvent>
 #include <algorithm>
 
 #include "ui/layout.hpp"
@@ -20,11 +19,7 @@ int aligned(Qt::Alignment align, int left, int column, int width) {
 }  // namespace
 
 MeterRows::MeterRows(QWidget* parent, const QColor& background, std::vector<Qt::Alignment> columns, int least_name)
-    : Panel(parent, background), columns_(std::move(columns)), least_name_(least_name) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
+    : PlacingPanel(parent, background), columns_(std::move(columns)), least_name_(least_name) {}
 
 void MeterRows::add_row(QWidget* name, std::vector<QWidget*> figures) {
     name->setParent(this);
@@ -115,15 +110,6 @@ QSize MeterRows::minimumSizeHint() const {
 
 int MeterRows::heightForWidth(int width) const { return arrange(width, false); }
 
-void MeterRows::resizeEvent(QResizeEvent*) { arrange(width(), true); }
-
-bool MeterRows::event(QEvent* event) {
-    if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        arrange(width(), true);
-        return true;
-    }
-    return Panel::event(event);
-}
+void MeterRows::place() { arrange(width(), true); }
 
 }  // namespace varnelle

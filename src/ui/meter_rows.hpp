@@ -3,7 +3,7 @@
 #include <QColor>
 #include <vector>
 
-#include "ui/panel.hpp"
+#include "ui/placing_panel.hpp"
 
 namespace varnelle {
 
@@ -12,7 +12,7 @@ namespace varnelle {
 // them. Where that room is less than a readable name needs (a narrow window, large text), each
 // name takes a line of its own, with its figures in the columns below it, going on in further
 // lines where even they do not fit.
-class MeterRows : public Panel {
+class MeterRows : public PlacingPanel {
     Q_OBJECT
 
 public:
@@ -24,12 +24,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void place() override;
 
 private:
     struct Row {
