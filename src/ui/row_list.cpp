@@ -1,6 +1,5 @@
 #include "ui/row_list.hpp"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextDocument>
@@ -11,6 +10,7 @@
 #include "ui/button.hpp"
 #include "ui/fonts.hpp"
 #include "ui/palette.hpp"
+#include "ui/scroll_frame.hpp"
 #include "ui/text_block.hpp"
 
 namespace varnelle {
@@ -142,9 +142,7 @@ RowList::RowList(QWidget* parent, int lines, int giving) : QScrollArea(parent), 
     col->addStretch();
     setWidget(inner_);
     setFixedHeight(lines * line_height() + 2 * OUTLINE);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && inner_->isAncestorOf(now)) ensureWidgetVisible(now, 0, 0);
-    });
+    keep_focus_in_sight(this, this, inner_, 0);
 }
 
 int RowList::gap() const { return fontMetrics().horizontalAdvance(QStringLiteral("   ")); }
