@@ -36,8 +36,7 @@ std::vector<int> MeterRows::column_widths() const {
     return widths;
 }
 
-int MeterRows::name_width_at(int width) const {
-    const std::vector<int> widths = column_widths();
+int MeterRows::name_width_at(int width, const std::vector<int>& widths) const {
     const int figures = std::accumulate(widths.begin(), widths.end(), 0);
     int names = 0;
     for (const Row& row : rows_) names = std::max(names, natural_size(row.name).width());
@@ -47,14 +46,14 @@ int MeterRows::name_width_at(int width) const {
 
 int MeterRows::arrange(int width, bool place) const {
     const std::vector<int> widths = column_widths();
-    const int name_width = name_width_at(width);
+    const int name_width = name_width_at(width, widths);
     int y = 0;
     for (const Row& row : rows_) {
         if (name_width > 0) {  // the name, then its figures, on one line
-            int line = height_at(row.name, name_width);
+            const int name_height = height_at(row.name, name_width);
+            int line = name_height;
             for (QWidget* f : row.figures) line = std::max(line, natural_size(f).height());
-            if (place) row.name->setGeometry(0, y + (line - height_at(row.name, name_width)) / 2, name_width,
-                                             height_at(row.name, name_width));
+            if (place) row.name->setGeometry(0, y + (line - name_height) / 2, name_width, name_height);
             int x = name_width;
             for (std::size_t c = 0; c < row.figures.size(); ++c) {
                 const QSize s = natural_size(row.figures[c]);

@@ -35,7 +35,8 @@ private:
         std::vector<QWidget*> figures;
     };
     std::vector<int> column_widths() const;
-    int name_width_at(int width) const;  // 0 when the names take lines of their own
+    // The names' width at this width, given the columns' widths; 0 when the names take lines of their own.
+    int name_width_at(int width, const std::vector<int>& widths) const;
     // Places every widget for this width (when place is set); the height taken.
     int arrange(int width, bool place) const;
 
