@@ -8,11 +8,7 @@
 namespace varnelle {
 
 Flow::Flow(QWidget* parent, const QColor& background, int gap, int line_gap, bool even)
-    : Panel(parent, background), gap_(gap), line_gap_(line_gap), even_(even) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
+    : PlacingPanel(parent, background), gap_(gap), line_gap_(line_gap), even_(even) {}
 
 void Flow::add(QWidget* w, bool right) {
     w->setParent(this);
@@ -22,11 +18,8 @@ void Flow::add(QWidget* w, bool right) {
 }
 
 bool Flow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        resizeEvent(nullptr);
-    }
-    return Panel::eventFilter(watched, event);
+    if (event->type() == QEvent::LayoutRequest) relayout();
+    return PlacingPanel::eventFilter(watched, event);
 }
 
 int Flow::arrange(int width, std::vector<QRect>* places) const {
@@ -108,21 +101,12 @@ QSize Flow::minimumSizeHint() const {
 
 int Flow::heightForWidth(int width) const { return arrange(width, nullptr); }
 
-void Flow::resizeEvent(QResizeEvent*) {
+void Flow::place() {
     std::vector<QRect> places;
     arrange(width(), &places);
     std::size_t n = 0;
     for (const Item& item : items_)
         if (!item.widget->isHidden()) item.widget->setGeometry(places[n++]);
-}
-
-bool Flow::event(QEvent* event) {
-    if (event->type() == QEvent::LayoutRequest) {  // a widget's size hint changed
-        updateGeometry();
-        resizeEvent(nullptr);
-        return true;
-    }
-    return Panel::event(event);
 }
 
 }  // namespace varnelle

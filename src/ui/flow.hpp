@@ -3,7 +3,7 @@
 #include <QColor>
 #include <vector>
 
-#include "ui/panel.hpp"
+#include "ui/placing_panel.hpp"
 
 namespace varnelle {
 
@@ -12,7 +12,7 @@ namespace varnelle {
 // past the edge in any window or at any text size. While everything fits on one line, the
 // widgets added at the right sit at the right edge. Widgets of one line are centred on it;
 // `even` makes them as high as the line and centres each line across (cards of a row).
-class Flow : public Panel {
+class Flow : public PlacingPanel {
     Q_OBJECT
 
 public:
@@ -23,13 +23,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void place() override;
 
 private:
     struct Item {

@@ -21,8 +21,6 @@ QFont ui_font(int points, Weight weight) {
     return font;
 }
 
-double text_scale() { return scale_; }
-
 void set_text_scale(double scale) { scale_ = scale; }
 
 int scaled(int pixels) { return static_cast<int>(std::lround(pixels * scale_)); }

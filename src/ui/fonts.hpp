@@ -11,7 +11,6 @@ QFont ui_font(int points, Weight weight = Weight::Normal);
 
 // The one scale of every text the program draws (1 = normal size), and of the sizes that
 // follow the text (a table's rows). Screens built after a change use it.
-double text_scale();
 void set_text_scale(double scale);
 // pixels times the text scale, rounded.
 int scaled(int pixels);

@@ -1,6 +1,5 @@
 #include "ui/meter_rows.hpp"
 
-#include <QEvent>
 #include <algorithm>
 
 #include "ui/layout.hpp"
@@ -20,11 +19,7 @@ int aligned(Qt::Alignment align, int left, int column, int width) {
 }  // namespace
 
 MeterRows::MeterRows(QWidget* parent, const QColor& background, std::vector<Qt::Alignment> columns, int least_name)
-    : Panel(parent, background), columns_(std::move(columns)), least_name_(least_name) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
+    : PlacingPanel(parent, background), columns_(std::move(columns)), least_name_(least_name) {}
 
 void MeterRows::add_row(QWidget* name, std::vector<QWidget*> figures) {
     name->setParent(this);
@@ -41,8 +36,7 @@ std::vector<int> MeterRows::column_widths() const {
     return widths;
 }
 
-int MeterRows::name_width_at(int width) const {
-    const std::vector<int> widths = column_widths();
+int MeterRows::name_width_at(int width, const std::vector<int>& widths) const {
     const int figures = std::accumulate(widths.begin(), widths.end(), 0);
     int names = 0;
     for (const Row& row : rows_) names = std::max(names, natural_size(row.name).width());
@@ -50,18 +44,16 @@ int MeterRows::name_width_at(int width) const {
     return room >= std::min(least_name_, names) ? std::min(names, room) : 0;
 }
 
-bool MeterRows::side_by_side() const { return name_width_at(width()) > 0; }
-
 int MeterRows::arrange(int width, bool place) const {
     const std::vector<int> widths = column_widths();
-    const int name_width = name_width_at(width);
+    const int name_width = name_width_at(width, widths);
     int y = 0;
     for (const Row& row : rows_) {
         if (name_width > 0) {  // the name, then its figures, on one line
-            int line = height_at(row.name, name_width);
+            const int name_height = height_at(row.name, name_width);
+            int line = name_height;
             for (QWidget* f : row.figures) line = std::max(line, natural_size(f).height());
-            if (place) row.name->setGeometry(0, y + (line - height_at(row.name, name_width)) / 2, name_width,
-                                             height_at(row.name, name_width));
+            if (place) row.name->setGeometry(0, y + (line - name_height) / 2, name_width, name_height);
             int x = name_width;
             for (std::size_t c = 0; c < row.figures.size(); ++c) {
                 const QSize s = natural_size(row.figures[c]);
@@ -117,15 +109,6 @@ QSize MeterRows::minimumSizeHint() const {
 
 int MeterRows::heightForWidth(int width) const { return arrange(width, false); }
 
-void MeterRows::resizeEvent(QResizeEvent*) { arrange(width(), true); }
-
-bool MeterRows::event(QEvent* event) {
-    if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        arrange(width(), true);
-        return true;
-    }
-    return Panel::event(event);
-}
+void MeterRows::place() { arrange(width(), true); }
 
 }  // namespace varnelle

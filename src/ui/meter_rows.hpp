@@ -3,7 +3,7 @@
 #include <QColor>
 #include <vector>
 
-#include "ui/panel.hpp"
+#include "ui/placing_panel.hpp"
 
 namespace varnelle {
 
@@ -12,7 +12,7 @@ namespace varnelle {
 // them. Where that room is less than a readable name needs (a narrow window, large text), each
 // name takes a line of its own, with its figures in the columns below it, going on in further
 // lines where even they do not fit.
-class MeterRows : public Panel {
+class MeterRows : public PlacingPanel {
     Q_OBJECT
 
 public:
@@ -21,17 +21,13 @@ public:
 
     // Appends a row (made children of this panel): a name that wraps, and one widget per column.
     void add_row(QWidget* name, std::vector<QWidget*> figures);
-    // True while the names stand in a column of their own (for checks).
-    bool side_by_side() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void place() override;
 
 private:
     struct Row {
@@ -39,7 +35,8 @@ private:
         std::vector<QWidget*> figures;
     };
     std::vector<int> column_widths() const;
-    int name_width_at(int width) const;  // 0 when the names take lines of their own
+    // The names' width at this width, given the columns' widths; 0 when the names take lines of their own.
+    int name_width_at(int width, const std::vector<int>& widths) const;
     // Places every widget for this width (when place is set); the height taken.
     int arrange(int width, bool place) const;
 

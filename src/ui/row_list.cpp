@@ -1,6 +1,5 @@
 #include "ui/row_list.hpp"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextDocument>
@@ -11,6 +10,7 @@
 #include "ui/button.hpp"
 #include "ui/fonts.hpp"
 #include "ui/palette.hpp"
+#include "ui/scroll_frame.hpp"
 #include "ui/text_block.hpp"
 
 namespace varnelle {
@@ -68,16 +68,18 @@ std::vector<int> ListRow::widths_at(int width) const {
     return widths;
 }
 
-int ListRow::column_x(int column) const {
-    const std::vector<int> widths = widths_at(width());
+int ListRow::column_x(int column) const { return column_x(column, widths_at(width())); }
+
+int ListRow::column_x(int column, const std::vector<int>& widths) const {
     int x = PAD_X;
     for (int c = 0; c < column; ++c) x += widths[static_cast<std::size_t>(c)] + list_->gap();
     return x;
 }
 
-QString ListRow::shown(int column) const {
+QString ListRow::shown(int column) const { return shown(column, widths_at(width())); }
+
+QString ListRow::shown(int column, const std::vector<int>& widths) const {
     if (column >= columns_.size()) return {};
-    const std::vector<int> widths = widths_at(width());
     const int room = column < static_cast<int>(widths.size()) ? widths[static_cast<std::size_t>(column)] : 0;
     const QString& whole = columns_[column];
     if (fontMetrics().horizontalAdvance(whole) <= room) return whole;
@@ -85,8 +87,9 @@ QString ListRow::shown(int column) const {
 }
 
 bool ListRow::cut() const {
+    const std::vector<int> widths = widths_at(width());
     for (int c = 0; c < columns_.size(); ++c)
-        if (shown(c) != columns_[c]) return true;
+        if (shown(c, widths) != columns_[c]) return true;
     return false;
 }
 
@@ -106,11 +109,13 @@ void ListRow::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), lit ? SEL : CARD);
     if (hasFocus()) paint_focus_ring(painter, rect(), NAVY);
     painter.setFont(font());
+    const std::vector<int> widths = widths_at(width());
     for (int c = 0; c < columns_.size(); ++c) {
-        const QString text = shown(c);
+        const QString text = shown(c, widths);
         if (text.isEmpty()) continue;
         painter.setPen(c < static_cast<int>(colours_.size()) ? colours_[static_cast<std::size_t>(c)] : TEXT);
-        painter.drawText(QRect(column_x(c), 0, width() - column_x(c), height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        const int x = column_x(c, widths);
+        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
 }
 
@@ -142,9 +147,7 @@ RowList::RowList(QWidget* parent, int lines, int giving) : QScrollArea(parent), 
     col->addStretch();
     setWidget(inner_);
     setFixedHeight(lines * line_height() + 2 * OUTLINE);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && inner_->isAncestorOf(now)) ensureWidgetVisible(now, 0, 0);
-    });
+    keep_focus_in_sight(this, this, inner_, 0);
 }
 
 int RowList::gap() const { return fontMetrics().horizontalAdvance(QStringLiteral("   ")); }

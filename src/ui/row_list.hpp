@@ -41,6 +41,9 @@ protected:
 private:
     // The width each column gets at the line's width.
     std::vector<int> widths_at(int width) const;
+    // shown and column_x for the columns' widths at the line's width, worked out once by the caller.
+    QString shown(int column, const std::vector<int>& widths) const;
+    int column_x(int column, const std::vector<int>& widths) const;
 
     RowList* list_;
     QStringList columns_;

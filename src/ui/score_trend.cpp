@@ -111,22 +111,23 @@ QRectF ScoreTrend::plot() const {
                   QPointF(width() - RIGHT_SPACE, height() - legend_row(font()) - 2));
 }
 
-double ScoreTrend::y_of(double pct) const {
-    const QRectF area = plot();
-    return area.bottom() - area.height() * pct / 100.0;
-}
+double ScoreTrend::y_of(double pct) const { return y_of(pct, plot()); }
 
-QPointF ScoreTrend::point_at(std::size_t n) const {
-    const QRectF area = plot();
+double ScoreTrend::y_of(double pct, const QRectF& area) const { return area.bottom() - area.height() * pct / 100.0; }
+
+QPointF ScoreTrend::point_at(std::size_t n) const { return point_at(n, plot()); }
+
+QPointF ScoreTrend::point_at(std::size_t n, const QRectF& area) const {
     const double slot = area.width() / static_cast<double>(std::max<std::size_t>(points_.size(), 1));
-    return {area.left() + slot * (static_cast<double>(n) + 0.5), y_of(points_[n].pct)};
+    return {area.left() + slot * (static_cast<double>(n) + 0.5), y_of(points_[n].pct, area)};
 }
 
 QRectF ScoreTrend::label_box(const QString& text, std::size_t n) const {
+    const QRectF area = plot();
     const QFontMetricsF metrics(font());
     const double wide = metrics.horizontalAdvance(text);
-    const double x = std::clamp(point_at(n).x() - wide / 2, 2.0, std::max(2.0, width() - 2 - wide));
-    return QRectF(x, plot().bottom() + 4, wide, metrics.height());
+    const double x = std::clamp(point_at(n, area).x() - wide / 2, 2.0, std::max(2.0, width() - 2 - wide));
+    return QRectF(x, area.bottom() + 4, wide, metrics.height());
 }
 
 QRectF ScoreTrend::first_label_box() const { return label_box(first_label_, 0); }
@@ -141,17 +142,20 @@ void ScoreTrend::paintEvent(QPaintEvent*) {
 
     // The percentage axis: faint lines at 50 and 100, the axis lines, their labels.
     painter.setPen(QPen(BAR_TRACK, 1));
-    for (const double pct : {50.0, 100.0}) painter.drawLine(QPointF(area.left(), crisp(y_of(pct))), QPointF(area.right(), crisp(y_of(pct))));
+    for (const double pct : {50.0, 100.0})
+        painter.drawLine(QPointF(area.left(), crisp(y_of(pct, area))), QPointF(area.right(), crisp(y_of(pct, area))));
     painter.setPen(QPen(BORDER, 1));
     painter.drawLine(QPointF(crisp(area.left()), area.top()), QPointF(crisp(area.left()), crisp(area.bottom())));
     painter.drawLine(QPointF(area.left(), crisp(area.bottom())), QPointF(area.right(), crisp(area.bottom())));
     const auto axis_label = [&](double pct, const QColor& colour) {
         painter.setPen(colour);
-        const QRectF box(0, y_of(pct) - metrics.height() / 2, gutter(font()) - 6, metrics.height());
+        const QRectF box(0, y_of(pct, area) - metrics.height() / 2, gutter(font()) - 6, metrics.height());
         painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::number(static_cast<int>(pct)) + "%");
     };
     // A label that would touch the target's is left out (a low chart).
-    const auto clear_of_target = [&](double pct) { return std::abs(y_of(pct) - y_of(PASS_PCT)) >= metrics.height() + 1; };
+    const auto clear_of_target = [&](double pct) {
+        return std::abs(y_of(pct, area) - y_of(PASS_PCT, area)) >= metrics.height() + 1;
+    };
     axis_label(0, MUTED);
     if (clear_of_target(50)) axis_label(50, MUTED);
     if (clear_of_target(100)) axis_label(100, MUTED);
@@ -162,7 +166,7 @@ void ScoreTrend::paintEvent(QPaintEvent*) {
     marker.setDashPattern({2, 2});
     marker.setCapStyle(Qt::FlatCap);
     painter.setPen(marker);
-    const double target = crisp(y_of(PASS_PCT));
+    const double target = crisp(y_of(PASS_PCT, area));
     painter.drawLine(QPointF(area.left(), target), QPointF(area.right(), target));
 
     painter.setRenderHint(QPainter::Antialiasing);
@@ -170,16 +174,16 @@ void ScoreTrend::paintEvent(QPaintEvent*) {
     for (std::size_t n = 0; n < points_.size(); ++n) {
         if (!points_[n].joined) continue;
         if (line.elementCount() == 0)
-            line.moveTo(point_at(n));
+            line.moveTo(point_at(n, area));
         else
-            line.lineTo(point_at(n));
+            line.lineTo(point_at(n, area));
     }
     painter.setPen(QPen(ACCENT, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(line);
     for (std::size_t n = 0; n < points_.size(); ++n) {
         const TrendStyle& style = styles_[points_[n].style];
-        draw_mark(painter, style.shape, style.colour, point_at(n), MARK, points_[n].hollow);
+        draw_mark(painter, style.shape, style.colour, point_at(n, area), MARK, points_[n].hollow);
     }
 
     // The legend: the styles in use, then hollow marks when there are any, as far as they fit.

@@ -63,6 +63,9 @@ protected:
 
 private:
     QRectF plot() const;
+    // point_at and y_of within the plot, worked out once by the caller.
+    QPointF point_at(std::size_t n, const QRectF& area) const;
+    double y_of(double pct, const QRectF& area) const;
     QRectF label_box(const QString& text, std::size_t n) const;
 
     std::vector<TrendStyle> styles_;

@@ -25,10 +25,6 @@ ScrollFrame::ScrollFrame(QWidget* parent) : QFrame(parent) {
     canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);  // no empty bar beside short content
     canvas->setWidgetResizable(true);
     canvas->setFocusPolicy(Qt::NoFocus);  // no invisible Tab stop: the window's page keys scroll it
-    // A control reached with Tab is scrolled into sight.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && inner->isAncestorOf(now)) canvas->ensureWidgetVisible(now, 0, 8);
-    });
     inner = new QWidget;
     // Exactly as wide as the view, never wider: the scroll area would otherwise widen inner
     // to its content's minimum width, past the visible area. Content that cannot be as
@@ -36,6 +32,7 @@ ScrollFrame::ScrollFrame(QWidget* parent) : QFrame(parent) {
     inner->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column(inner)->addStretch();  // shorter content stays at the top
     canvas->setWidget(inner);
+    keep_focus_in_sight(this, canvas, inner, 8);
     box->addWidget(canvas);
 }
 
@@ -85,6 +82,12 @@ bool ScrollFrame::eventFilter(QObject* watched, QEvent* event) {
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
     scroll_steps(-delta / NOTCH);  // integer division cuts toward zero
     return true;
+}
+
+void keep_focus_in_sight(QObject* context, QScrollArea* area, QWidget* content, int margin) {
+    QObject::connect(qApp, &QApplication::focusChanged, context, [area, content, margin](QWidget*, QWidget* now) {
+        if (now && content->isAncestorOf(now)) area->ensureWidgetVisible(now, 0, margin);
+    });
 }
 
 }  // namespace varnelle

@@ -42,4 +42,8 @@ private:
     bool wheel_installed_ = false;
 };
 
+// From now on, for as long as context lives, a control inside content that takes the focus
+// (reached with Tab) is scrolled into sight in area, with margin pixels above and below it.
+void keep_focus_in_sight(QObject* context, QScrollArea* area, QWidget* content, int margin);
+
 }  // namespace varnelle

@@ -1,6 +1,5 @@
 #include "ui/stack.hpp"
 
-#include <QEvent>
 #include <algorithm>
 
 #include "ui/palette.hpp"
@@ -21,11 +20,7 @@ QSize least_size(const QWidget* w) {
 }  // namespace
 
 Stack::Stack(QWidget* parent, const QColor& background, const QColor& outline, int outline_width, QMargins margins)
-    : Panel(parent, background, outline, outline_width), margins_(margins) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
+    : PlacingPanel(parent, background, outline, outline_width), margins_(margins) {}
 
 void Stack::add(QWidget* w, Pad pad, bool natural) {
     w->setParent(this);
@@ -70,7 +65,7 @@ int Stack::heightForWidth(int width) const {
     return height;
 }
 
-void Stack::place_items() {
+void Stack::place() {
     const int inner = width() - margins_.left() - margins_.right();
     int y = margins_.top();
     for (const Item& item : items_) {
@@ -82,18 +77,6 @@ void Stack::place_items() {
         y += height + item.pad.below;
     }
 }
-
-bool Stack::event(QEvent* event) {
-    if (event->type() == QEvent::LayoutRequest) {  // a widget's size hint changed
-        hfw_width_ = -1;
-        updateGeometry();
-        place_items();
-        return true;
-    }
-    return Panel::event(event);
-}
-
-void Stack::resizeEvent(QResizeEvent*) { place_items(); }
 
 Stack* stack_card(QWidget* parent, int padx, int pady) {
     return new Stack(parent, CARD, BORDER, 1, QMargins(padx + 1, pady + 1, padx + 1, pady + 1));

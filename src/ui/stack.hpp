@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ui/layout.hpp"
-#include "ui/panel.hpp"
+#include "ui/placing_panel.hpp"
 
 namespace varnelle {
 
@@ -12,7 +12,7 @@ namespace varnelle {
 // at the left, with space above and below: the geometry a column layout gives, computed
 // straight from the widgets' size hints and heightForWidth. Long screens hold hundreds
 // of these (the review cards), and a layout per card costs more than the card itself.
-class Stack : public Panel {
+class Stack : public PlacingPanel {
     Q_OBJECT
 
 public:
@@ -23,12 +23,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void place() override;
+    void hints_changed() override { hfw_width_ = -1; }
 
 private:
     struct Item {
@@ -37,7 +36,6 @@ private:
         bool natural;
     };
     int item_height(const Item& item, int width) const;
-    void place_items();
 
     QMargins margins_;
     std::vector<Item> items_;

@@ -78,17 +78,13 @@ struct CaptionKey {
     QFont font;
     QString text;
     QMargins margins;
-    QSize least;
-    Qt::Alignment align;
     bool operator==(const CaptionKey&) const = default;
 };
 
 size_t qHash(const CaptionKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.font, key.text, key.margins.left(), key.margins.top(), key.margins.right(),
-                      key.margins.bottom(), key.least.width(), key.least.height(), key.align.toInt());
+                      key.margins.bottom());
 }
-
-}  // namespace
 
 // The size of text drawn line by line as draw_text draws it, in the label's margins.
 QSize text_size(const QString& text, const QFont& font, const QMargins& margins) {
@@ -100,25 +96,26 @@ QSize text_size(const QString& text, const QFont& font, const QMargins& margins)
     return QSize(static_cast<int>(std::ceil(widest)), static_cast<int>(std::ceil(height))).grownBy(margins);
 }
 
+}  // namespace
+
 const Caption::Hints& Caption::hints() const {
-    if (hints_ && hints_->text == text() && hints_->least == minimumSize() && hints_->align == alignment())
-        return *hints_;
+    if (hints_ && hints_->text == text()) return *hints_;
     ensurePolished();  // the font is final from here on
     static QHash<CaptionKey, QSize> known;
     constexpr qsizetype KEPT = 5000;
-    const CaptionKey key{font(), text(), contentsMargins(), minimumSize(), alignment()};
+    const CaptionKey key{font(), text(), contentsMargins()};
     auto found = known.constFind(key);
     if (found == known.cend()) {
         if (known.size() >= KEPT) known.clear();
         found = known.insert(key, text_size(key.text, key.font, key.margins));
     }
-    hints_ = Hints{key.text, key.least, key.align, *found, *found};
+    hints_ = Hints{key.text, *found};
     return *hints_;
 }
 
 QSize Caption::sizeHint() const { return hints().size; }
 
-QSize Caption::minimumSizeHint() const { return hints().minimum; }
+QSize Caption::minimumSizeHint() const { return hints().size; }
 
 void Caption::changeEvent(QEvent* event) {
     const QEvent::Type type = event->type();

@@ -74,10 +74,10 @@ private:
     bool centred_;
 };
 
-// A label that does not wrap. Its sizes follow from its text, font, margins, minimum size
-// and alignment alone, so they are worked out once per label and shared between labels:
-// screens repeat the same captions (topic paths, headings) many times over, and a label
-// measures its text three times for them.
+// A label that does not wrap. Its sizes follow from its text, font and margins alone, so
+// they are worked out once per label and shared between labels: screens repeat the same
+// captions (topic paths, headings) many times over, and a label measures its text three
+// times for them.
 class Caption : public InkLabel {
     Q_OBJECT
 
@@ -95,10 +95,7 @@ protected:
 private:
     struct Hints {
         QString text;
-        QSize least;
-        Qt::Alignment align;
-        QSize size;
-        QSize minimum;
+        QSize size;  // the size hint, and the least size as well
     };
     const Hints& hints() const;
     mutable std::optional<Hints> hints_;
