@@ -44,7 +44,7 @@ int MeterRows::name_width_at(int width, const std::vector<int>& widths) const {
     return room >= std::min(least_name_, names) ? std::min(names, room) : 0;
 }
 
-int MeterRows::arrange(int width, bool place) const {
+int MeterRows::arrange(int width, bool placing) const {
     const std::vector<int> widths = column_widths();
     const int name_width = name_width_at(width, widths);
     int y = 0;
@@ -53,11 +53,11 @@ int MeterRows::arrange(int width, bool place) const {
             const int name_height = height_at(row.name, name_width);
             int line = name_height;
             for (QWidget* f : row.figures) line = std::max(line, natural_size(f).height());
-            if (place) row.name->setGeometry(0, y + (line - name_height) / 2, name_width, name_height);
+            if (placing) row.name->setGeometry(0, y + (line - name_height) / 2, name_width, name_height);
             int x = name_width;
             for (std::size_t c = 0; c < row.figures.size(); ++c) {
                 const QSize s = natural_size(row.figures[c]);
-                if (place) row.figures[c]->setGeometry(aligned(columns_[c], x, widths[c], s.width()), y + (line - s.height()) / 2,
+                if (placing) row.figures[c]->setGeometry(aligned(columns_[c], x, widths[c], s.width()), y + (line - s.height()) / 2,
                                                        s.width(), s.height());
                 x += widths[c];
             }
@@ -66,7 +66,7 @@ int MeterRows::arrange(int width, bool place) const {
         }
         // The name across the whole width, its figures below it in as many lines as they need.
         const int name_height = height_at(row.name, width);
-        if (place) row.name->setGeometry(0, y, width, name_height);
+        if (placing) row.name->setGeometry(0, y, width, name_height);
         y += name_height;
         std::size_t c = 0;
         while (c < row.figures.size()) {
@@ -83,7 +83,7 @@ int MeterRows::arrange(int width, bool place) const {
             for (std::size_t k = start; k < c; ++k) {
                 const int w = std::min(widths[k], width);
                 const QSize s = natural_size(row.figures[k]).boundedTo(QSize(w, QWIDGETSIZE_MAX));
-                if (place) row.figures[k]->setGeometry(aligned(columns_[k], x, w, s.width()), y + (line - s.height()) / 2,
+                if (placing) row.figures[k]->setGeometry(aligned(columns_[k], x, w, s.width()), y + (line - s.height()) / 2,
                                                        s.width(), s.height());
                 x += w;
             }

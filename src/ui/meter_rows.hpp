@@ -37,8 +37,8 @@ private:
     std::vector<int> column_widths() const;
     // The names' width at this width, given the columns' widths; 0 when the names take lines of their own.
     int name_width_at(int width, const std::vector<int>& widths) const;
-    // Places every widget for this width (when place is set); the height taken.
-    int arrange(int width, bool place) const;
+    // Places every widget for this width (when placing); the height taken.
+    int arrange(int width, bool placing) const;
 
     std::vector<Qt::Alignment> columns_;
     int least_name_;
